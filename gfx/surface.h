@@ -1,0 +1,40 @@
+// What the window manager stand-in needs of the drawing layer beyond the
+// platform API: a drawing context over pixels it owns (a window's client
+// area), and read access to a context's pixels for presenting and testing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32_types.h"
+
+namespace gfx {
+
+// 32-bit pixels, 0x00RRGGBB in a native-endian uint32_t (the layout of a
+// 32-bit DIB and of cairo's RGB24). Row y starts at pixels + y * stride.
+struct Surface {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // in pixels, >= width
+};
+
+// A context that draws into `surface`, which the caller owns and keeps alive
+// (and at the same address) until DestroySurfaceDC. Counts as a live object.
+HDC CreateSurfaceDC(const Surface& surface);
+// Points an existing surface context at new pixels (a resized client area).
+void RetargetSurfaceDC(HDC dc, const Surface& surface);
+void DestroySurfaceDC(HDC dc);
+
+// The pixels a context draws into: its selected bitmap for a memory context,
+// the surface for a surface context. Empty (null pixels) when there are none.
+Surface SurfaceOf(HDC dc);
+
+// Converts between a COLORREF (0x00BBGGRR) and a stored pixel (0x00RRGGBB).
+constexpr std::uint32_t PixelFromColor(COLORREF c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+}  // namespace gfx

@@ -1,0 +1,22 @@
+// The core's entry points for backends: how what happened on the display
+// becomes queued messages. Safe to call from inside backend callbacks; none
+// of them calls a window procedure.
+#pragma once
+
+#include "platform/win32_types.h"
+
+namespace platform::events {
+
+// Keyboard and mouse input for a window. Dropped when the window is disabled
+// (a modal box is up) or no longer exists.
+void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Any other message (WM_CLOSE, WM_COMMAND from a menu or a dialog control).
+// Dropped when the window no longer exists.
+void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Part of the client area needs repainting (exposed, restored); null means
+// all of it. Leads to WM_PAINT when nothing else waits.
+void InvalidateClient(HWND hwnd, const RECT* rect);
+
+}  // namespace platform::events

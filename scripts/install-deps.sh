@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing frelna
+# need. Does nothing when they are all present; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libgtk-3-dev libcairo2-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  binutils-mingw-w64-i686 g++-mingw-w64-i686
+  xvfb openbox xdotool x11-utils imagemagick
+  fonts-dejavu-core fontconfig
+)
+if [[ "${1:-}" == "--runtime-only" ]]; then
+  packages=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
+            binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "frelna: installing Debian packages: ${missing[*]}" >&2
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "frelna: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
