@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit tests, the end-to-end tests
+# (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the 32-bit Windows build with its checks, and
+# a smoke run of the benchmarks. Installs missing Debian 12 packages first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "dependencies"
+"$root/scripts/install-deps.sh"
+
+step "build"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j "$jobs"
+
+step "tests"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=OFF >/dev/null
+cmake --build "$root/build-asan" -j "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+step "32-bit Windows build"
+"$root/scripts/build-windows.sh"
+"$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "benchmark smoke run (no timings asserted)"
+"$root/build/bench/frelna-bench" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null
+
+printf '\nall tests passed\n'
