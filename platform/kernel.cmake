@@ -1,1 +1,5 @@
-# Filled in as this part is built.
+# frelna_kernel: the kernel services of the stand-in: the named mutex, the
+# per-thread last error, and the code page conversions (Windows-1251, UTF-16).
+add_library(frelna_kernel STATIC
+  codepage.cpp
+)
