@@ -1,0 +1,63 @@
+// frelna-frames: writes the animation's first frames, or a contact sheet of
+// its cycle, as PNG files. See USAGE in options.cpp.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/frelna-frames/frames.h"
+#include "tools/frelna-frames/options.h"
+#include "tools/frelna-frames/png_file.h"
+
+namespace {
+
+const int EXIT_BAD = 2;
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
+  return EXIT_BAD;
+}
+
+bool EnsureDirectory(const std::string& dir, std::string* error) {
+  struct stat info;
+  if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  if (mkdir(dir.c_str(), 0777) == 0) return true;
+  *error = "cannot use '" + dir + "' as output directory: " + std::strerror(errno);
+  return false;
+}
+
+std::string FramePath(const std::string& dir, int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%03d.png", index);
+  return dir + "/" + name;
+}
+
+bool WriteFrames(const frelna_frames::Options& options, std::string* error) {
+  if (!EnsureDirectory(options.outDir, error)) return false;
+  return frelna_frames::ComposeFrames(options.count, [&](int index, const gfx::Surface& frame) {
+    return frelna_frames::WritePngFile(FramePath(options.outDir, index), frame, error);
+  });
+}
+
+bool WriteSheet(const std::string& path, std::string* error) {
+  frelna_frames::Sheet sheet;
+  frelna_frames::ComposeCycleSheet(&sheet);
+  return frelna_frames::WritePngFile(path, sheet.image, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  frelna_frames::Options options;
+  std::string error;
+  if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
+  if (options.help) {
+    std::fputs(frelna_frames::USAGE, stdout);
+    return 0;
+  }
+  if (options.count > 0 && !WriteFrames(options, &error)) return Fail(error);
+  if (!options.sheetPath.empty() && !WriteSheet(options.sheetPath, &error)) return Fail(error);
+  return 0;
+}
