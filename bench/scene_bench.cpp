@@ -1,0 +1,83 @@
+// Composing a frame with the scene and the drawing layer, and the memory
+// floor it is measured against.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/surface.h"
+#include "platform/win32.h"
+#include "scene/app_state.h"
+#include "scene/scene.h"
+
+namespace {
+
+const std::size_t FRAME_PIXELS = static_cast<std::size_t>(FRAME_WIDTH) * FRAME_HEIGHT;
+
+// A context over a 640x480 surface for as long as a benchmark runs.
+struct SurfaceContext {
+  SurfaceContext() : pixels(FRAME_PIXELS, 0) {
+    gfx::Surface surface;
+    surface.pixels = pixels.data();
+    surface.width = FRAME_WIDTH;
+    surface.height = FRAME_HEIGHT;
+    surface.stride = FRAME_WIDTH;
+    dc = gfx::CreateSurfaceDC(surface);
+  }
+  ~SurfaceContext() { gfx::DestroySurfaceDC(dc); }
+  std::vector<std::uint32_t> pixels;
+  HDC dc = NULL;
+};
+
+// The whole frame, as each tick composes it, going round the swing cycle.
+void DrawFrameBench(benchmark::State& state) {
+  SurfaceContext surface;
+  AppState start = appState;
+  appState.memoryDC = surface.dc;
+  for (auto _ : state) {
+    DrawFrame();
+    benchmark::DoNotOptimize(surface.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  appState = start;
+}
+
+void DrawHeadBench(benchmark::State& state) {
+  SurfaceContext surface;
+  for (auto _ : state) {
+    DrawHead(surface.dc);
+    benchmark::ClobberMemory();
+  }
+}
+
+// One ear at the middle of its swing.
+void DrawEarBench(benchmark::State& state) {
+  SurfaceContext surface;
+  for (auto _ : state) {
+    DrawEar(surface.dc, 0.5, 5, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The least any frame can cost: storing every pixel of the surface once.
+void MemoryFloorBench(benchmark::State& state) {
+  std::vector<std::uint32_t> pixels(FRAME_PIXELS, 0);
+  std::uint32_t value = 0xC0C0C0;
+  for (auto _ : state) {
+    std::fill(pixels.begin(), pixels.end(), value);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+    value ^= 1;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(DrawFrameBench)->Name("DrawFrame")->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(DrawHeadBench)->Name("DrawHead")->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(DrawEarBench)->Name("DrawEar")->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(MemoryFloorBench)->Name("MemoryFloor")->Repetitions(10)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
