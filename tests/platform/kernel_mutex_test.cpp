@@ -1,0 +1,271 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel_mutex_directory.h"
+#include "platform/user.h"
+#include "tests/platform/kernel_test_dirs.h"
+
+extern char** environ;
+
+namespace {
+
+using kernel_test::Entries;
+using kernel_test::ScratchDir;
+
+SECURITY_ATTRIBUTES InheritableAttributes() {
+  return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+}
+
+// The program's call: inheritable handle, initial ownership asked for.
+HANDLE Create(const std::string& name, DWORD* error) {
+  SECURITY_ATTRIBUTES attributes = InheritableAttributes();
+  HANDLE handle = CreateMutexA(&attributes, TRUE, name.c_str());
+  *error = GetLastError();
+  return handle;
+}
+
+// A kernel_mutex_probe that holds a mutex until it is ended.
+struct Holder {
+  pid_t pid = -1;
+  int stdinFd = -1;
+  std::string line;  // what it wrote: "created", "exists", "failed <error>"
+};
+
+Holder StartHolder(const std::string& name) {
+  Holder holder;
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return holder;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  char* argv[] = {const_cast<char*>(KERNEL_MUTEX_PROBE), const_cast<char*>(name.c_str()),
+                  const_cast<char*>("hold"), nullptr};
+  if (posix_spawn(&holder.pid, KERNEL_MUTEX_PROBE, &actions, nullptr, argv, environ) != 0) {
+    holder.pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  holder.stdinFd = in[1];
+  char c;
+  while (read(out[0], &c, 1) == 1 && c != '\n') holder.line += c;
+  close(out[0]);
+  return holder;
+}
+
+// Ends a holder by closing its input (a normal exit) or by SIGKILL, and waits
+// for it: once waitpid returns, the kernel has closed its descriptors.
+void EndHolder(Holder& holder, bool kill) {
+  if (kill) ::kill(holder.pid, SIGKILL);
+  close(holder.stdinFd);
+  int status = 0;
+  waitpid(holder.pid, &status, 0);
+  if (kill) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  } else {
+    EXPECT_TRUE(WIFEXITED(status));
+  }
+}
+
+// Runs kernel_mutex_probe once: 0 created, 1 exists, 2 failed.
+int Probe(const std::string& name) {
+  char* argv[] = {const_cast<char*>(KERNEL_MUTEX_PROBE), const_cast<char*>(name.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int spawned = posix_spawn(&pid, KERNEL_MUTEX_PROBE, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr int kCreated = 0;
+constexpr int kExists = 1;
+
+// Each test gets its own $XDG_RUNTIME_DIR (scratch/run), so that every name
+// starts free; the children inherit it.
+class NamedMutex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.path.empty());
+    runtimeDir_ = scratch_.path / "run";
+    ASSERT_EQ(mkdir(runtimeDir_.c_str(), 0700), 0);
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
+    setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+  ScratchDir scratch_;
+  std::filesystem::path runtimeDir_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(NamedMutex, FirstCreationSucceedsAndSecondInProcessFindsIt) {
+  DWORD error = 1;
+  HANDLE first = Create(" ", &error);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+  HANDLE second = Create(" ", &error);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(Probe(" "), kExists);
+
+  // The name lives until its last handle closes.
+  EXPECT_TRUE(CloseHandle(first));
+  EXPECT_EQ(Probe(" "), kExists);
+  EXPECT_TRUE(CloseHandle(second));
+  EXPECT_EQ(Probe(" "), kCreated);
+  HANDLE again = Create(" ", &error);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+  CloseHandle(again);
+}
+
+TEST_F(NamedMutex, NamesAreCaseSensitive) {
+  DWORD error;
+  HANDLE upper = Create("Guard", &error);
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(Probe("guard"), kCreated);
+  EXPECT_EQ(Probe("Guard"), kExists);
+  CloseHandle(upper);
+}
+
+TEST_F(NamedMutex, HeldByAnotherProcessUntilItEndsOrIsKilled) {
+  for (bool kill : {false, true}) {
+    Holder holder = StartHolder(" ");
+    ASSERT_GT(holder.pid, 0);
+    EXPECT_EQ(holder.line, "created");
+    DWORD error = 0;
+    HANDLE opened = Create(" ", &error);
+    EXPECT_NE(opened, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(opened);
+    EXPECT_EQ(Probe(" "), kExists);
+
+    EndHolder(holder, kill);
+    EXPECT_EQ(Probe(" "), kCreated) << (kill ? "after SIGKILL" : "after a normal exit");
+  }
+}
+
+// As on the platform, an opener's handle keeps the object alive too.
+TEST_F(NamedMutex, LastHolderOfAnyKindKeepsTheName) {
+  Holder creator = StartHolder("n");
+  Holder opener = StartHolder("n");
+  EXPECT_EQ(creator.line, "created");
+  EXPECT_EQ(opener.line, "exists");
+  EndHolder(creator, true);
+  EXPECT_EQ(Probe("n"), kExists);
+  EndHolder(opener, true);
+  EXPECT_EQ(Probe("n"), kCreated);
+}
+
+TEST_F(NamedMutex, UnnamedMutexesAreDistinctAndNew) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  HANDLE a = CreateMutexA(nullptr, FALSE, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  HANDLE b = CreateMutexA(nullptr, FALSE, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(Entries(runtimeDir_).empty());
+  EXPECT_TRUE(CloseHandle(a));
+  EXPECT_TRUE(CloseHandle(b));
+}
+
+TEST_F(NamedMutex, ClosingAnUnknownHandleFails) {
+  HANDLE h = CreateMutexA(nullptr, FALSE, "x");
+  ASSERT_TRUE(CloseHandle(h));
+  for (HANDLE bad : {h, HANDLE{nullptr}, reinterpret_cast<HANDLE>(0x7777)}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(CloseHandle(bad));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  }
+}
+
+TEST_F(NamedMutex, EveryNameStaysInsideTheDirectory) {
+  const std::string names[] = {
+      " ",
+      "",
+      ".",
+      "..",
+      "../x",
+      "a/b",
+      "/",
+      "\\",
+      "..\\x",
+      "/etc/passwd",
+      "\xD4\xF0\xE5\xEB\xFC\xED\xE0",
+      std::string(300, 'x') + "a",
+      std::string(300, 'x') + "b",
+  };
+  std::vector<HANDLE> handles;
+  for (const std::string& name : names) {
+    DWORD error = 1;
+    HANDLE h = Create(name, &error);
+    EXPECT_NE(h, nullptr) << name;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS)) << name;
+    handles.push_back(h);
+  }
+  EXPECT_EQ(Entries(scratch_.path), std::vector<std::string>{"run"});
+  std::vector<std::string> files = Entries(runtimeDir_);
+  EXPECT_EQ(files.size(), std::size(names) + 1);  // one lock file per name, and the gate
+  for (const std::string& file : files) {
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(runtimeDir_ / file)));
+  }
+  for (HANDLE h : handles) CloseHandle(h);
+}
+
+TEST_F(NamedMutex, DescriptorsAreCloseOnExec) {
+  HANDLE h = CreateMutexA(nullptr, TRUE, "cloexec");
+  ASSERT_NE(h, nullptr);
+  int lockFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (target.rfind(runtimeDir_.string(), 0) != 0) continue;
+    ++lockFiles;
+    int fd = std::stoi(entry.path().filename().string());
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << target;
+  }
+  EXPECT_EQ(lockFiles, 1);
+  CloseHandle(h);
+}
+
+TEST_F(NamedMutex, UnsafeRuntimeDirIsNotUsed) {
+  ASSERT_EQ(chmod(runtimeDir_.c_str(), 0755), 0);
+  HANDLE h = CreateMutexA(nullptr, TRUE, "frelna kernel test: unsafe runtime dir");
+  EXPECT_NE(h, nullptr) << "the private fallback under /tmp serves instead";
+  EXPECT_TRUE(Entries(runtimeDir_).empty());
+  CloseHandle(h);
+}
+
+TEST_F(NamedMutex, PlantedSymlinkIsNotFollowed) {
+  std::filesystem::path target = scratch_.path / "target";
+  std::filesystem::create_symlink(target, runtimeDir_ / platform::MutexFileName("s"));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(CreateMutexA(nullptr, TRUE, "s"), nullptr);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+}
+
+}  // namespace
