@@ -1,0 +1,96 @@
+// The display connection, the clock and the wait for events.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/events.h"
+#include "platform/gtk/native_window.h"
+
+namespace platform::gtk {
+namespace {
+
+bool opened = false;
+bool messageQueued = false;  // set by every queueing helper, cleared by WaitForEvents
+
+gboolean OnWaitTimeout(gpointer timedOut) {
+  *static_cast<bool*>(timedOut) = true;
+  return G_SOURCE_REMOVE;
+}
+
+// Runs one blocking main-loop iteration that ends no later than `ms` from now.
+void IterateAtMost(std::uint64_t ms) {
+  bool timedOut = false;
+  GSource* timer = g_timeout_source_new(static_cast<guint>(ms));
+  g_source_set_callback(timer, OnWaitTimeout, &timedOut, nullptr);
+  g_source_attach(timer, nullptr);
+  while (!timedOut && !messageQueued) g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(timer);
+  g_source_unref(timer);
+}
+
+}  // namespace
+
+void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  messageQueued = true;
+  events::QueueInput(hwnd, message, wParam, lParam);
+}
+
+void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  messageQueued = true;
+  events::QueueMessage(hwnd, message, wParam, lParam);
+}
+
+void InvalidateClient(HWND hwnd, const RECT* rect) {
+  messageQueued = true;
+  events::InvalidateClient(hwnd, rect);
+}
+
+double ScreenDpi() {
+  GdkScreen* screen = opened ? gdk_screen_get_default() : nullptr;
+  double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
+  return dpi > 0 ? dpi : 96.0;  // GTK's own default when nothing sets it
+}
+
+}  // namespace platform::gtk
+
+namespace platform::backend {
+
+bool Open(std::string* error) {
+  using gtk::opened;
+  if (opened) return true;
+  g_set_prgname("frelna");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* name = std::getenv("DISPLAY");
+    if (error) *error = std::string("cannot open display ") + (name && *name ? name : "(none)");
+    return false;
+  }
+  // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
+  // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
+  g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "", nullptr);
+  opened = true;
+  return true;
+}
+
+std::uint64_t NowMs() {
+  return static_cast<std::uint64_t>(g_get_monotonic_time()) / 1000u;
+}
+
+void WaitForEvents(std::uint64_t deadlineMs) {
+  using gtk::messageQueued;
+  messageQueued = false;
+  while (!messageQueued && g_main_context_iteration(nullptr, FALSE)) {
+  }
+  while (!messageQueued) {
+    std::uint64_t now = NowMs();
+    if (now >= deadlineMs) return;
+    if (deadlineMs == UINT64_MAX) {
+      g_main_context_iteration(nullptr, TRUE);
+      continue;
+    }
+    // g_timeout_source_new counts on the same monotonic clock as NowMs, and
+    // never fires early, so the loop ends with NowMs() >= deadlineMs.
+    gtk::IterateAtMost(std::min<std::uint64_t>(deadlineMs - now, G_MAXUINT));
+  }
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,78 @@
+// What the GTK backend's files share: the backend's window object and the
+// helpers its callbacks use to hand what happened to the core.
+#pragma once
+
+#include <vector>
+
+// Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
+#include "platform/backend.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::backend {
+
+struct NativeWindow {
+  HWND hwnd = nullptr;
+  GtkWidget* window = nullptr;  // the GtkWindow
+  bool isDialog = false;
+  bool enabled = true;
+
+  // Main window: menu bar above a drawing area of clientWidth x clientHeight.
+  GtkWidget* menuBar = nullptr;
+  GtkWidget* clientArea = nullptr;
+  int clientWidth = 0, clientHeight = 0;
+  gfx::Surface pixels{};  // the last presented client pixels; null before the first
+
+  // About-style box: its controls, and where its client area was asked to go.
+  struct Control {
+    int id = 0;
+    GtkWidget* widget = nullptr;
+    bool tabStop = false;
+  };
+  std::vector<Control> controls;
+  POINT requestedOrigin{};
+};
+
+}  // namespace platform::backend
+
+namespace platform::gtk {
+
+// The core's entry points, noting that a message was queued so that
+// WaitForEvents returns. Every GTK callback of this backend goes through these.
+void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void InvalidateClient(HWND hwnd, const RECT* rect);
+
+// The backend's window for a window handle, or null. Every window the
+// backend creates is registered until it is destroyed.
+backend::NativeWindow* FindNativeWindow(HWND hwnd);
+void RegisterNativeWindow(backend::NativeWindow* window);
+void UnregisterNativeWindow(backend::NativeWindow* window);
+
+// A GtkMenuBar for `menu` whose items queue WM_COMMAND with their identifier
+// to `hwnd`.
+GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
+
+// Wires the main window's keyboard (key releases) and the client area's
+// mouse buttons, exposes and drawing.
+void ConnectKeyboard(backend::NativeWindow* window);
+void ConnectClientArea(backend::NativeWindow* window);
+
+// A key press that went to a box: its release, wherever it lands, belongs to
+// the box. Call for every press a box receives and every release it receives.
+void NoteBoxKeyPress(guint16 keycode);
+void NoteBoxKeyRelease(guint16 keycode);
+
+// Wires a box: keyboard rules, close requests, focus.
+void ConnectDialog(backend::NativeWindow* box);
+
+// The font that dialog texts are drawn in: the face and size of the latest
+// DialogFontMetrics call (the core measures a box's font just before it
+// creates the box), "MS Sans Serif" 8 pt before any. Free with
+// pango_font_description_free.
+PangoFontDescription* NewDialogFont();
+
+// The screen resolution GTK lays text out at, in dots per inch.
+double ScreenDpi();
+
+}  // namespace platform::gtk

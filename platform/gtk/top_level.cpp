@@ -1,0 +1,171 @@
+// The main window: a GTK top-level holding the menu bar above the client area.
+#include <algorithm>
+#include <map>
+
+#include "platform/gtk/native_window.h"
+
+namespace platform::gtk {
+namespace {
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* window = static_cast<backend::NativeWindow*>(data);
+  // A disabled window (a modal box is up) ignores its close button too.
+  if (window->enabled) QueueMessage(window->hwnd, WM_CLOSE, 0, 0);
+  return TRUE;  // the window stays until the core destroys it
+}
+
+GdkPixbuf* NewIconPixbuf(const IconImage& icon) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height);
+  if (!pixbuf) return nullptr;
+  guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
+  const int rowStride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const std::uint32_t argb = icon.pixels[static_cast<std::size_t>(y * icon.width + x)];
+      guchar* p = rows + y * rowStride + x * 4;
+      p[0] = (argb >> 16) & 0xFF;
+      p[1] = (argb >> 8) & 0xFF;
+      p[2] = argb & 0xFF;
+      p[3] = (argb >> 24) & 0xFF;
+    }
+  }
+  return pixbuf;
+}
+
+void SetIcon(GtkWindow* window, const IconImage* icon) {
+  if (!icon || icon->width <= 0 || icon->height <= 0 ||
+      icon->pixels.size() < static_cast<std::size_t>(icon->width * icon->height)) {
+    return;
+  }
+  if (GdkPixbuf* pixbuf = NewIconPixbuf(*icon)) {
+    gtk_window_set_icon(window, pixbuf);
+    g_object_unref(pixbuf);
+  }
+}
+
+std::map<HWND, backend::NativeWindow*> windowsByHandle;
+
+int NaturalHeight(GtkWidget* widget) {
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(widget, &minimum, &natural);
+  return natural;
+}
+
+}  // namespace
+
+backend::NativeWindow* FindNativeWindow(HWND hwnd) {
+  auto found = windowsByHandle.find(hwnd);
+  return found == windowsByHandle.end() ? nullptr : found->second;
+}
+void RegisterNativeWindow(backend::NativeWindow* window) {
+  windowsByHandle[window->hwnd] = window;
+}
+void UnregisterNativeWindow(backend::NativeWindow* window) {
+  auto found = windowsByHandle.find(window->hwnd);
+  if (found != windowsByHandle.end() && found->second == window) windowsByHandle.erase(found);
+}
+
+}  // namespace platform::gtk
+
+namespace platform::backend {
+
+NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* clientHeight) {
+  auto* native = new NativeWindow;
+  native->hwnd = desc.hwnd;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  native->window = window;
+  gtk_window_set_title(GTK_WINDOW(window), desc.captionUtf8.c_str());
+  gtk_window_set_resizable(GTK_WINDOW(window), desc.resizable ? TRUE : FALSE);
+  gtk::SetIcon(GTK_WINDOW(window), desc.icon);
+  gtk_window_move(GTK_WINDOW(window), desc.x, desc.y);
+
+  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window), content);
+  int menuHeight = 0;
+  if (desc.menu) {
+    native->menuBar = gtk::BuildMenuBar(*desc.menu, desc.hwnd);
+    gtk_box_pack_start(GTK_BOX(content), native->menuBar, FALSE, FALSE, 0);
+    menuHeight = gtk::NaturalHeight(native->menuBar);  // styled now that it sits in the window
+  }
+  // The content (menu bar plus client area) is the outer size we were given;
+  // the title bar and the border are the desktop's, outside it.
+  native->clientWidth = std::max(desc.outerWidth, 0);
+  native->clientHeight = std::max(desc.outerHeight - menuHeight, 0);
+  native->requestedOrigin = POINT{desc.x, desc.y + menuHeight};
+  native->clientArea = gtk_drawing_area_new();
+  gtk_widget_set_size_request(native->clientArea, native->clientWidth, native->clientHeight);
+  gtk_box_pack_start(GTK_BOX(content), native->clientArea, TRUE, TRUE, 0);
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(gtk::OnDeleteEvent), native);
+  gtk::ConnectKeyboard(native);
+  gtk::ConnectClientArea(native);
+  gtk_widget_show_all(content);
+  gtk::RegisterNativeWindow(native);
+  *clientWidth = native->clientWidth;
+  *clientHeight = native->clientHeight;
+  return native;
+}
+
+POINT ClientOriginOnScreen(NativeWindow* window) {
+  if (!window) return POINT{0, 0};
+  GtkWidget* client =
+      window->clientArea ? window->clientArea : gtk_bin_get_child(GTK_BIN(window->window));
+  GdkWindow* top = gtk_widget_get_window(window->window);
+  if (!top || !client || !gtk_widget_get_mapped(window->window)) return window->requestedOrigin;
+  int rootX = 0, rootY = 0, dx = 0, dy = 0;
+  gdk_window_get_origin(top, &rootX, &rootY);
+  gtk_widget_translate_coordinates(client, window->window, 0, 0, &dx, &dy);
+  return POINT{rootX + dx, rootY + dy};
+}
+
+void Show(NativeWindow* window, int showCommand) {
+  if (!window) return;
+  GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+  switch (showCommand) {
+    case SW_HIDE:
+      gtk_widget_hide(window->window);
+      return;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      gtk_window_iconify(gtkWindow);
+      gtk_widget_show(window->window);
+      return;
+    case SW_RESTORE:
+      gtk_window_deiconify(gtkWindow);
+      gtk_widget_show(window->window);
+      return;
+    default:
+      gtk_widget_show(window->window);
+      return;
+  }
+}
+
+void Destroy(NativeWindow* window) {
+  if (!window) return;
+  gtk::UnregisterNativeWindow(window);
+  gtk_widget_destroy(window->window);  // takes its signal handlers with it
+  delete window;
+}
+
+void SetEnabled(NativeWindow* window, bool enabled) {
+  if (!window) return;
+  window->enabled = enabled;
+  if (window->menuBar) gtk_widget_set_sensitive(window->menuBar, enabled ? TRUE : FALSE);
+  if (window->isDialog) {
+    gtk_widget_set_sensitive(gtk_bin_get_child(GTK_BIN(window->window)), enabled ? TRUE : FALSE);
+  }
+}
+
+void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty) {
+  if (!window || !window->clientArea) return;
+  window->pixels = pixels;
+  const int left = std::max<int>(dirty.left, 0);
+  const int top = std::max<int>(dirty.top, 0);
+  const int right = std::min<int>(dirty.right, window->clientWidth);
+  const int bottom = std::min<int>(dirty.bottom, window->clientHeight);
+  if (right <= left || bottom <= top) return;
+  gtk_widget_queue_draw_area(window->clientArea, left, top, right - left, bottom - top);
+}
+
+}  // namespace platform::backend
