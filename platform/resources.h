@@ -63,4 +63,49 @@ struct FontMetrics {
   int height = 0;
 };
 
+// ---- The loader and the format readers. ----
+//
+// Every reader checks each read against the end of the span it is given and
+// returns false, never reading past it, when the data is cut short or
+// malformed. On false the output is unspecified.
+
+// The compiled resources embedded in this program (app.res).
+std::span<const std::uint8_t> ModuleResourceData();
+
+// Finds the resource of `type` and `name` in `res`, a file in the standard
+// .res format, and sets *out to its data. `type` and `name` are each a string
+// or a MAKEINTRESOURCE ordinal; a string "#123" means the ordinal 123. String
+// names compare case-insensitively in ASCII (other characters exactly); a
+// string is in the ANSI code page (1251). The first match wins, whatever its
+// language. False when there is none or `res` is malformed before it.
+bool FindResourceBytes(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
+                       std::span<const std::uint8_t>* out);
+
+// Reads a menu template in the standard (not the extended) format.
+bool ReadMenuTemplate(std::span<const std::uint8_t> data, Menu* menu);
+
+// Reads a dialog template in the standard (not the extended) format. A menu,
+// class or control text given by ordinal is kept as "#<number>". A control's
+// creation data is the bytes that its size word counts, after that word.
+bool ReadDialogTemplate(std::span<const std::uint8_t> data, DialogTemplate* dialog);
+
+// Decodes the icon group `groupName` of `res`: of its images, the one whose
+// width is nearest to `wantedSize` (on a tie, the most bits per pixel).
+// Bitmap images of 1, 4, 8, 24 and 32 bits per pixel are read; a pixel is
+// opaque unless its AND-mask bit is set (32 bits: its own alpha, unless every
+// alpha is 0). PNG images are not read.
+bool ReadIcon(std::span<const std::uint8_t> res, LPCSTR groupName, int wantedSize, IconImage* icon);
+
+// Converts a rectangle of dialog units to pixels: x and cx times
+// averageWidth / 4, y and cy times height / 8, each rounded as MulDiv rounds
+// (to nearest, halves away from zero). The size is converted on its own:
+// right = left + pixels(cx), bottom = top + pixels(cy).
+RECT DialogUnitsToPixels(short x, short y, short cx, short cy, FontMetrics font);
+
+// What LoadIconA and LoadMenuA handed out: the decoded image of an icon, the
+// template of a menu. Null for any other handle (the shared arrow cursor of
+// LoadCursorA included).
+const IconImage* IconImageOf(HICON icon);
+const Menu* MenuOf(HMENU menu);
+
 }  // namespace platform
