@@ -1,0 +1,68 @@
+// DefWindowProcA: the default processing of the messages that the program's
+// windows meet.
+#include "gfx/gdi.h"
+#include "platform/backend.h"
+#include "platform/user.h"
+#include "platform/window_manager.h"
+
+namespace platform {
+namespace {
+
+// WM_ERASEBKGND through the window's own procedure, then the update area is
+// validated and what was painted is shown.
+LRESULT PaintByDefault(HWND hwnd) {
+  Window* window = LookUpWindow(hwnd);
+  if (window == nullptr) return 0;
+  if (window->dc != nullptr) {
+    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(window->dc), 0);
+    window = LookUpWindow(hwnd);  // the procedure may have destroyed it
+    if (window == nullptr) return 0;
+  }
+  RECT painted = UpdateAreaBounds(*window);
+  window->updateArea.clear();
+  bool visible = painted.right > painted.left && painted.bottom > painted.top;
+  if (window->dc != nullptr && visible) backend::Present(window->native, window->surface, painted);
+  return 0;
+}
+
+// Fills the update area with the class brush. 1 when it did, 0 when the
+// class has no brush.
+LRESULT EraseByDefault(HWND hwnd, HDC dc) {
+  Window* window = LookUpWindow(hwnd);
+  if (window == nullptr || window->background == nullptr || dc == nullptr) return 0;
+  for (const RECT& r : window->updateArea) FillRect(dc, &r, window->background);
+  return 1;
+}
+
+LRESULT SysKeyUpByDefault(HWND hwnd, WPARAM key) {
+  Window* window = LookUpWindow(hwnd);
+  if (window != nullptr && (key == VK_F10 || key == VK_MENU))
+    backend::EnterMenuMode(window->native);
+  return 0;
+}
+
+}  // namespace
+}  // namespace platform
+
+// Everything not listed gives 0 and does nothing.
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_PAINT:
+      return platform::PaintByDefault(hwnd);
+    case WM_ERASEBKGND:
+      return platform::EraseByDefault(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_SYSKEYUP:
+      return platform::SysKeyUpByDefault(hwnd, wParam);
+    case WM_SYSCOMMAND:
+      // The low four bits of a system command are the platform's own.
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}

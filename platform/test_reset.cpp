@@ -1,0 +1,14 @@
+#include "platform/test_reset.h"
+
+#include "platform/window_manager.h"
+
+namespace platform {
+
+void ResetForTests() {
+  FreeAllWindows();
+  ForgetAllClasses();
+  ClearQueue();
+  KillAllTimers();
+}
+
+}  // namespace platform

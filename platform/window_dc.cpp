@@ -1,0 +1,21 @@
+// GetDC and ReleaseDC: the one context over a window's client pixels.
+#include "platform/backend.h"
+#include "platform/user.h"
+#include "platform/window_manager.h"
+
+// The window's own context, the same one every time: what is selected into
+// it stays selected. Null for a dialog box (its backend draws it) and for the
+// screen (hwnd null), which this stand-in does not offer.
+HDC WINAPI GetDC(HWND hwnd) {
+  platform::Window* window = platform::LookUpWindow(hwnd);
+  return window != nullptr ? window->dc : nullptr;
+}
+
+// Hands the whole client area to the backend to show. 1 when `dc` is the
+// window's context, else 0.
+int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+  platform::Window* window = platform::LookUpWindow(hwnd);
+  if (window == nullptr || dc == nullptr || window->dc != dc) return 0;
+  platform::backend::Present(window->native, window->surface, platform::ClientRectOf(*window));
+  return 1;
+}
