@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows program with the MinGW-w64 cross toolchain:
+# build-windows/frelna.exe. Installs missing Debian 12 packages first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+"$root/scripts/install-deps.sh"
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)"
+exe="$root/build-windows/frelna.exe"
+if [[ ! -f "$exe" ]]; then
+  echo "frelna: $exe was not built (app/ has no sources yet?)" >&2
+  exit 1
+fi
+echo "frelna: built $exe"
