@@ -41,6 +41,7 @@ void QueueKey(backend::NativeWindow* window, const GdkEventKey* event, bool rele
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
+  if (IsOpeningMenuBar()) return FALSE;
   // Warning: a press of a key the box still holds is the key repeating after
   // the box went away; its release still belongs to the box.
   if (!keysPressedInBox.count(event->hardware_keycode)) QueueKey(window, event, false);

@@ -49,9 +49,17 @@ backend::NativeWindow* FindNativeWindow(HWND hwnd);
 void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
 
+// Once `window` is realized, tells the window manager which frame actions
+// and buttons it has: move and close always, the others as given.
+void AllowFrameFunctions(GtkWidget* window, bool resizable, bool maximizable, bool minimizable);
+
 // A GtkMenuBar for `menu` whose items queue WM_COMMAND with their identifier
 // to `hwnd`.
 GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
+
+// True while EnterMenuMode feeds GTK its synthetic menu-bar key: that press
+// is no input of the window's.
+bool IsOpeningMenuBar();
 
 // Wires the main window's keyboard (key releases) and the client area's
 // mouse buttons, exposes and drawing.

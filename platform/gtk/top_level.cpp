@@ -14,6 +14,30 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the window stays until the core destroys it
 }
 
+struct FrameFunctions {
+  bool resizable, maximizable, minimizable;
+};
+
+// Tells the window manager which frame buttons and actions the style allows:
+// a fixed size alone still leaves some managers drawing a maximise button.
+void OnRealizeSetFunctions(GtkWidget* widget, gpointer data) {
+  const auto* allowed = static_cast<const FrameFunctions*>(data);
+  int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+  if (allowed->resizable) functions |= GDK_FUNC_RESIZE, decorations |= GDK_DECOR_RESIZEH;
+  if (allowed->resizable && allowed->maximizable) {
+    functions |= GDK_FUNC_MAXIMIZE, decorations |= GDK_DECOR_MAXIMIZE;
+  }
+  if (allowed->minimizable) functions |= GDK_FUNC_MINIMIZE, decorations |= GDK_DECOR_MINIMIZE;
+  GdkWindow* window = gtk_widget_get_window(widget);
+  gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+  gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+}
+
+void FreeFrameFunctions(gpointer data, GClosure*) {
+  delete static_cast<FrameFunctions*>(data);
+}
+
 GdkPixbuf* NewIconPixbuf(const IconImage& icon) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height);
   if (!pixbuf) return nullptr;
@@ -53,6 +77,12 @@ int NaturalHeight(GtkWidget* widget) {
 
 }  // namespace
 
+void AllowFrameFunctions(GtkWidget* window, bool resizable, bool maximizable, bool minimizable) {
+  g_signal_connect_data(window, "realize", G_CALLBACK(OnRealizeSetFunctions),
+                        new FrameFunctions{resizable, maximizable, minimizable}, FreeFrameFunctions,
+                        GConnectFlags(0));
+}
+
 backend::NativeWindow* FindNativeWindow(HWND hwnd) {
   auto found = windowsByHandle.find(hwnd);
   return found == windowsByHandle.end() ? nullptr : found->second;
@@ -85,6 +115,7 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   if (desc.menu) {
     native->menuBar = gtk::BuildMenuBar(*desc.menu, desc.hwnd);
     gtk_box_pack_start(GTK_BOX(content), native->menuBar, FALSE, FALSE, 0);
+    gtk_widget_show_all(native->menuBar);              // hidden items would measure nothing
     menuHeight = gtk::NaturalHeight(native->menuBar);  // styled now that it sits in the window
   }
   // The content (menu bar plus client area) is the outer size we were given;
@@ -97,6 +128,7 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   gtk_box_pack_start(GTK_BOX(content), native->clientArea, TRUE, TRUE, 0);
 
   g_signal_connect(window, "delete-event", G_CALLBACK(gtk::OnDeleteEvent), native);
+  gtk::AllowFrameFunctions(window, desc.resizable, desc.maximizable, desc.minimizable);
   gtk::ConnectKeyboard(native);
   gtk::ConnectClientArea(native);
   gtk_widget_show_all(content);
