@@ -12,6 +12,11 @@ endif()
 # doubles): keep doubles out of the x87 unit and its 80-bit registers. This
 # makes the program need a CPU with SSE2 (Pentium 4 / Athlon 64 or later).
 add_compile_options(-msse2 -mfpmath=sse)
+# sqrt as the one SSE2 instruction (correctly rounded, as glibc's) instead of
+# a call to the x87 routine of the toolchain's runtime: nothing reads errno.
+add_compile_options(-fno-math-errno)
+# Warning: sin and cos still come from that runtime (x87 fsincos), whose last
+# bit is not always glibc's.
 # Windows calls back into WndProc with a stack aligned to 4 bytes only; realign
 # it where SSE code needs 16.
 add_compile_options(-mstackrealign)
