@@ -87,26 +87,32 @@ bool Matches(const NameOrOrdinal& stored, const WantedName& wanted) {
 
 }  // namespace
 
-bool FindResourceBytes(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
-                       std::span<const std::uint8_t>* out) {
-  if (type == nullptr || name == nullptr) return false;
+FindOutcome FindResourceIn(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
+                           std::span<const std::uint8_t>* out) {
+  if (type == nullptr || name == nullptr) return FindOutcome::kNoType;
   WantedName wantedType = ToWanted(type);
   WantedName wantedName = ToWanted(name);
   // Ordinal 0 marks the empty entry that opens every .res file: never a match.
-  if ((wantedType.isOrdinal && wantedType.ordinal == kNoOrdinal) ||
-      (wantedName.isOrdinal && wantedName.ordinal == kNoOrdinal)) {
-    return false;
-  }
+  if (wantedType.isOrdinal && wantedType.ordinal == kNoOrdinal) return FindOutcome::kNoType;
+  if (wantedName.isOrdinal && wantedName.ordinal == kNoOrdinal) return FindOutcome::kNoName;
   ByteReader reader{res};
   ResourceEntry entry;
+  bool typeSeen = false;
   while (reader.Remaining() > 0) {
-    if (!ReadEntry(reader, &entry)) return false;
-    if (Matches(entry.type, wantedType) && Matches(entry.name, wantedName)) {
+    if (!ReadEntry(reader, &entry)) return FindOutcome::kMalformed;
+    if (!Matches(entry.type, wantedType)) continue;
+    typeSeen = true;
+    if (Matches(entry.name, wantedName)) {
       *out = entry.data;
-      return true;
+      return FindOutcome::kFound;
     }
   }
-  return false;
+  return typeSeen ? FindOutcome::kNoName : FindOutcome::kNoType;
+}
+
+bool FindResourceBytes(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
+                       std::span<const std::uint8_t>* out) {
+  return FindResourceIn(res, type, name, out) == FindOutcome::kFound;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/resource_reader.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 #include "res/compiled_resources.h"
@@ -94,8 +95,15 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
 
 HRSRC WINAPI FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
   std::span<const std::uint8_t> data;
-  if (!platform::FindResourceBytes(platform::ModuleResourceData(), type, name, &data)) {
-    return nullptr;
+  switch (platform::FindResourceIn(platform::ModuleResourceData(), type, name, &data)) {
+    case platform::FindOutcome::kFound:
+      break;
+    case platform::FindOutcome::kNoType:
+      SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+      return nullptr;
+    default:
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
   }
   for (frelna_resource& known : platform::Resources()) {
     if (known.data.data() == data.data()) return &known;
@@ -121,15 +129,19 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
   std::span<const std::uint8_t> group;
   if (instance == nullptr || name == nullptr ||
       !platform::FindResourceBytes(platform::ModuleResourceData(), RT_GROUP_ICON, name, &group)) {
-    return nullptr;  // no system icons in this stand-in
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);  // no system icons in this stand-in
+    return nullptr;
   }
   return platform::SharedIcon(name, group.data());
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
   // The module has no cursors; of the system's, the arrow.
-  if (instance != nullptr || !IS_INTRESOURCE(name)) return nullptr;
-  if (LOWORD(reinterpret_cast<ULONG_PTR>(name)) != platform::kArrowCursor) return nullptr;
+  if (instance != nullptr || !IS_INTRESOURCE(name) ||
+      LOWORD(reinterpret_cast<ULONG_PTR>(name)) != platform::kArrowCursor) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
   return &platform::arrowCursor;
 }
 
@@ -139,6 +151,7 @@ HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name) {
   if (name == nullptr ||
       !platform::FindResourceBytes(platform::ModuleResourceData(), RT_MENU, name, &data) ||
       !platform::ReadMenuTemplate(data, &menu->menu)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   platform::Menus().push_back(std::move(menu));

@@ -44,4 +44,9 @@ bool ReadNameOrOrdinal(ByteReader& reader, NameOrOrdinal* out);
 std::string ToUtf8(const std::u16string& text);
 std::string ToUtf8(const NameOrOrdinal& name);
 
+// FindResourceBytes, telling why nothing was found.
+enum class FindOutcome { kFound, kNoType, kNoName, kMalformed };
+FindOutcome FindResourceIn(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
+                           std::span<const std::uint8_t>* out);
+
 }  // namespace platform

@@ -81,7 +81,8 @@ std::span<const std::uint8_t> ModuleResourceData();
 bool FindResourceBytes(std::span<const std::uint8_t> res, LPCSTR type, LPCSTR name,
                        std::span<const std::uint8_t>* out);
 
-// Reads a menu template in the standard (not the extended) format.
+// Reads a menu template in the standard (not the extended) format. Pop-ups
+// nested more than 16 deep are taken for damage: false.
 bool ReadMenuTemplate(std::span<const std::uint8_t> data, Menu* menu);
 
 // Reads a dialog template in the standard (not the extended) format. A menu,

@@ -58,6 +58,34 @@ TEST(MenuTemplate, HasTwoPopupsOfOneCommandEach) {
   EXPECT_EQ(IDM_HELP, 103);
 }
 
+// A menu nested `depth` pop-ups deep, each the last of its level, around one
+// command with id 7 and text "x".
+Bytes NestedMenu(int depth) {
+  Bytes b = {0, 0, 0, 0};  // version 0, no extra header
+  for (int i = 0; i < depth; ++i) b.insert(b.end(), {0x90, 0x00, 0x00, 0x00});  // POPUP|END, ""
+  b.insert(b.end(), {0x80, 0x00, 0x07, 0x00, 'x', 0x00, 0x00, 0x00});           // END, 7, "x"
+  return b;
+}
+
+TEST(MenuTemplate, NestedPopupsUpToALimit) {
+  for (int depth : {1, 3, 16}) {
+    Menu menu;
+    ASSERT_TRUE(platform::ReadMenuTemplate(NestedMenu(depth), &menu)) << depth;
+    const std::vector<platform::MenuItem>* level = &menu.items;
+    for (int i = 0; i < depth; ++i) {
+      ASSERT_EQ(level->size(), 1u);
+      EXPECT_TRUE(level->front().popup);
+      level = &level->front().children;
+    }
+    ASSERT_EQ(level->size(), 1u);
+    EXPECT_EQ(level->front().id, 7u);
+    EXPECT_EQ(level->front().textUtf8, "x");
+  }
+  Menu menu;
+  EXPECT_FALSE(platform::ReadMenuTemplate(NestedMenu(17), &menu));
+  EXPECT_FALSE(platform::ReadMenuTemplate(NestedMenu(5000), &menu));
+}
+
 // ---- The About box ----
 
 TEST(DialogTemplate, HeaderIsExactlyTheAboutBox) {
@@ -404,8 +432,25 @@ TEST(Win32Resources, FindLoadLockAndSize) {
   const void* bytes = LockResource(LoadResource(module, found));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::memcmp(bytes, expected.data(), expected.size()), 0);
-  EXPECT_EQ(FindResourceA(module, "APP_NONE", RT_DIALOG), nullptr);
-  EXPECT_EQ(FindResourceA(module, "APP_DIALOG", RT_MENU), nullptr);
+}
+
+TEST(Win32Resources, FindResourceReportsWhatIsMissing) {
+  struct Case {
+    LPCSTR name;
+    LPCSTR type;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"APP_NONE", RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"APP_DIALOG", RT_MENU, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"APP_DIALOG", MAKEINTRESOURCE(23), ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"APP_DIALOG", "APP_TYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(FindResourceA(GetModuleHandleA(nullptr), c.name, c.type), nullptr) << c.name;
+    EXPECT_EQ(GetLastError(), c.error) << c.name;
+  }
 }
 
 TEST(Win32Resources, LoadMenuGivesItsOwnMenu) {
