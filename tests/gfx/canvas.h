@@ -1,0 +1,65 @@
+// A small drawing target for the drawing-layer tests: a surface context over
+// a w x h picture that sits inside a larger buffer whose border holds a
+// canary value, so a write outside the picture is caught.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/surface.h"
+#include "platform/win32.h"
+
+namespace gfx_test {
+
+// Colours as COLORREF, and the letter each shows as in a picture.
+inline constexpr COLORREF kWhite = 0xFFFFFF;  // '.'
+inline constexpr COLORREF kBlack = 0x000000;  // '#'
+inline constexpr COLORREF kRed = 0x0000FF;    // 'o'
+inline constexpr COLORREF kBlue = 0xFF0000;   // 'b'
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  HDC dc() const { return dc_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::uint32_t At(int x, int y) const;
+  void Clear(COLORREF color);
+  // One letter per pixel, rows ended by '\n' ('?' for other colours).
+  std::string Picture() const;
+  // True when no pixel of the border around the picture has changed.
+  bool BorderIntact() const;
+
+ private:
+  static constexpr int kBorder = 16;
+  int width_;
+  int height_;
+  int stride_;
+  std::vector<std::uint32_t> buffer_;
+  HDC dc_;
+};
+
+// Joins rows into a picture as Canvas::Picture gives it.
+std::string Rows(std::initializer_list<const char*> rows);
+
+// Expects `canvas` to show `expected`; on a mismatch prints both pictures
+// side by side.
+void ExpectPicture(const Canvas& canvas, const std::string& expected, const std::string& what);
+
+// A selectable pen and brush made for one test and freed with it.
+struct Tools {
+  Tools(HDC dc, COLORREF pen, COLORREF brush);
+  ~Tools();
+  HDC dc;
+  HPEN pen;
+  HBRUSH brush;
+  HGDIOBJ oldPen;
+  HGDIOBJ oldBrush;
+};
+
+}  // namespace gfx_test

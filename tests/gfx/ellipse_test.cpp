@@ -1,0 +1,157 @@
+// Ellipse: the outline in the pen, the inside in the brush, the figure
+// inside its box and symmetric.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/gfx/canvas.h"
+
+namespace gfx_test {
+namespace {
+
+struct EllipseCase {
+  const char* what;
+  RECT box;
+  std::string picture;
+};
+
+// Black pen ('#'), red brush ('o').
+TEST(EllipseTest, DrawsTheseSmallEllipses) {
+  // clang-format off
+  const EllipseCase cases[] = {
+      {"8x8 circle", {0, 0, 8, 8}, Rows({"..####..",
+                                        ".#oooo#.",
+                                        "#oooooo#",
+                                        "#oooooo#",
+                                        "#oooooo#",
+                                        "#oooooo#",
+                                        ".#oooo#.",
+                                        "..####.."})},
+      {"odd 7x5, offset", {1, 2, 8, 7}, Rows({"........",
+                                             "........",
+                                             "..#####.",
+                                             ".#ooooo#",
+                                             ".#ooooo#",
+                                             ".#ooooo#",
+                                             "..#####.",
+                                             "........"})},
+      {"wide 8x4", {0, 2, 8, 6}, Rows({"........",
+                                      "........",
+                                      ".######.",
+                                      "#oooooo#",
+                                      "#oooooo#",
+                                      ".######.",
+                                      "........",
+                                      "........"})},
+      {"1 wide", {3, 1, 4, 7}, Rows({"........",
+                                    "...#....",
+                                    "...#....",
+                                    "...#....",
+                                    "...#....",
+                                    "...#....",
+                                    "...#....",
+                                    "........"})},
+      {"1 tall", {1, 4, 7, 5}, Rows({"........",
+                                    "........",
+                                    "........",
+                                    "........",
+                                    ".######.",
+                                    "........",
+                                    "........",
+                                    "........"})},
+      {"2x2", {6, 6, 8, 8}, Rows({"........",
+                                 "........",
+                                 "........",
+                                 "........",
+                                 "........",
+                                 "........",
+                                 "......##",
+                                 "......##"})},
+      {"empty: right == left", {4, 0, 4, 8}, Rows({"........", "........", "........", "........",
+                                                 "........", "........", "........", "........"})},
+      {"empty: upside down", {0, 8, 8, 0}, Rows({"........", "........", "........", "........",
+                                                "........", "........", "........", "........"})},
+  };
+  // clang-format on
+  for (const EllipseCase& c : cases) {
+    Canvas canvas(8, 8);
+    Tools tools(canvas.dc(), kBlack, kRed);
+    EXPECT_TRUE(Ellipse(canvas.dc(), c.box.left, c.box.top, c.box.right, c.box.bottom)) << c.what;
+    ExpectPicture(canvas, c.picture, c.what);
+  }
+}
+
+// Properties of every box up to 24x24, at an odd offset: nothing outside
+// the box, symmetric about both of its axes, touching all four of its
+// sides, outline pixels have an uncovered 4-neighbour and inside pixels
+// none.
+TEST(EllipseTest, EveryBoxGivesASymmetricFigureThatFillsItsBoxAndStaysInside) {
+  constexpr int kLeft = 3, kTop = 2;
+  for (int w = 1; w <= 24; ++w) {
+    for (int h = 1; h <= 24; ++h) {
+      Canvas canvas(30, 30);
+      Tools tools(canvas.dc(), kBlack, kRed);
+      Ellipse(canvas.dc(), kLeft, kTop, kLeft + w, kTop + h);
+      const std::string picture = canvas.Picture();
+      auto letter = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 31 + x)]; };
+      auto covered = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 30 && y < 30 && letter(x, y) != '.';
+      };
+      bool touches[4] = {};
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+          const char c = letter(x, y);
+          const bool inBox = x >= kLeft && y >= kTop && x < kLeft + w && y < kTop + h;
+          ASSERT_TRUE(inBox || c == '.') << w << "x" << h << " outside at " << x << "," << y;
+          if (!inBox) continue;
+          const int mx = 2 * kLeft + w - 1 - x, my = 2 * kTop + h - 1 - y;
+          ASSERT_EQ(c, letter(mx, y)) << w << "x" << h << " left-right at " << x << "," << y;
+          ASSERT_EQ(c, letter(x, my)) << w << "x" << h << " up-down at " << x << "," << y;
+          if (c == '.') continue;
+          touches[0] |= x == kLeft, touches[1] |= x == kLeft + w - 1;
+          touches[2] |= y == kTop, touches[3] |= y == kTop + h - 1;
+          const bool open =
+              !covered(x - 1, y) || !covered(x + 1, y) || !covered(x, y - 1) || !covered(x, y + 1);
+          ASSERT_EQ(c == '#', open) << w << "x" << h << " at " << x << "," << y;
+        }
+      }
+      EXPECT_TRUE(touches[0] && touches[1] && touches[2] && touches[3]) << w << "x" << h;
+    }
+  }
+}
+
+TEST(EllipseTest, LargeCircleCoversAboutPiRSquared) {
+  Canvas canvas(140, 140);
+  Tools tools(canvas.dc(), kBlack, kRed);
+  Ellipse(canvas.dc(), 0, 0, 140, 140);
+  int covered = 0;
+  for (char c : canvas.Picture()) covered += c == '#' || c == 'o';
+  EXPECT_NEAR(covered, 3.14159265 * 70 * 70, 70 * 4) << "within about two rings of pixels";
+}
+
+TEST(EllipseTest, NullPenAndNullBrushLeaveTheirPartsAndCurrentPositionStays) {
+  Canvas canvas(8, 8);
+  canvas.Clear(kBlue);
+  HGDIOBJ oldPen = SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+  MoveToEx(canvas.dc(), 5, 6, nullptr);
+  Ellipse(canvas.dc(), 0, 0, 8, 8);
+  SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+  SelectObject(canvas.dc(), GetStockObject(NULL_BRUSH));
+  Ellipse(canvas.dc(), 0, 0, 8, 8);
+  // Everything covered is now black: the inside from the first call, the
+  // outline from the second; the corners keep their blue.
+  ExpectPicture(canvas,
+                Rows({"bb####bb", "b######b", "########", "########", "########", "########",
+                      "b######b", "bb####bb"}),
+                "inside from the brush, outline from the pen");
+  POINT at{};
+  GetCurrentPositionEx(canvas.dc(), &at);
+  EXPECT_EQ(at.x, 5);
+  EXPECT_EQ(at.y, 6);
+  SelectObject(canvas.dc(), oldPen);
+  SelectObject(canvas.dc(), oldBrush);
+}
+
+}  // namespace
+}  // namespace gfx_test

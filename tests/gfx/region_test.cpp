@@ -1,0 +1,206 @@
+// Polygon regions: the pixel-centre rule, WINDING and ALTERNATE, tiling,
+// degenerate polygons, extreme coordinates.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "tests/gfx/canvas.h"
+
+namespace gfx_test {
+namespace {
+
+// The picture of `points` filled in red on a w x h canvas.
+std::string Filled(int w, int h, const std::vector<POINT>& points, int mode) {
+  Canvas canvas(w, h);
+  HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), mode);
+  HBRUSH red = CreateSolidBrush(kRed);
+  EXPECT_NE(region, nullptr);
+  EXPECT_TRUE(FillRgn(canvas.dc(), region, red));
+  EXPECT_TRUE(canvas.BorderIntact());
+  DeleteObject(red);
+  DeleteObject(region);
+  return canvas.Picture();
+}
+
+// The same picture made from PtInRegion alone.
+std::string Tested(int w, int h, const std::vector<POINT>& points, int mode) {
+  HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), mode);
+  std::string picture;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) picture += PtInRegion(region, x, y) ? 'o' : '.';
+    picture += '\n';
+  }
+  DeleteObject(region);
+  return picture;
+}
+
+const std::vector<POINT> kPentagram = {{5, 0}, {8, 10}, {0, 3}, {10, 3}, {2, 10}};
+
+TEST(PolygonRegionTest, FillsPixelsWhoseCentresAreInside) {
+  // clang-format off
+  EXPECT_EQ(Filled(8, 6, {{0, 0}, {8, 0}, {4, 6}}, WINDING), Rows({"oooooooo",
+                                                                   ".oooooo.",
+                                                                   "..oooo..",
+                                                                   "..oooo..",
+                                                                   "...oo...",
+                                                                   "........"}));
+  // clang-format on
+}
+
+TEST(PolygonRegionTest, RectangleCoversWhatFillRectCovers) {
+  const RECT boxes[] = {{1, 1, 7, 5}, {0, 0, 1, 1}, {-3, 2, 4, 9}, {5, -2, 9, 3}};
+  HBRUSH red = CreateSolidBrush(kRed);
+  for (const RECT& b : boxes) {
+    Canvas expected(8, 6);
+    FillRect(expected.dc(), &b, red);
+    const std::vector<POINT> clockwise = {
+        {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+    const std::vector<POINT> anticlockwise(clockwise.rbegin(), clockwise.rend());
+    EXPECT_EQ(Filled(8, 6, clockwise, WINDING), expected.Picture());
+    EXPECT_EQ(Filled(8, 6, anticlockwise, ALTERNATE), expected.Picture());
+  }
+  DeleteObject(red);
+}
+
+TEST(PolygonRegionTest, WindingFillsThePentagramsCentreAlternateLeavesIt) {
+  // clang-format off
+  const std::string winding = Rows({"...........",
+                                    "...........",
+                                    "....oo.....",
+                                    ".oooooooo..",
+                                    "..oooooo...",
+                                    "...oooo....",
+                                    "...oooo....",
+                                    "...oooo....",
+                                    "..oo..oo...",
+                                    "..o....o...",
+                                    "..........."});
+  const std::string alternate = Rows({"...........",
+                                      "...........",
+                                      "....oo.....",
+                                      ".ooo..ooo..",
+                                      "..oo..oo...",
+                                      "...........",
+                                      "...o..o....",
+                                      "...oooo....",
+                                      "..oo..oo...",
+                                      "..o....o...",
+                                      "..........."});
+  // clang-format on
+  EXPECT_EQ(Filled(11, 11, kPentagram, WINDING), winding);
+  EXPECT_EQ(Filled(11, 11, kPentagram, ALTERNATE), alternate);
+  EXPECT_EQ(Tested(11, 11, kPentagram, WINDING), winding);
+  EXPECT_EQ(Tested(11, 11, kPentagram, ALTERNATE), alternate);
+}
+
+// Polygons around a centre, cut into a fan of triangles from that centre:
+// every pixel of the polygon lies in exactly one triangle, and no pixel
+// outside it in any.
+TEST(PolygonRegionTest, TrianglesSharingEdgesTileWithNoGapAndNoOverlap) {
+  std::uint32_t seed = 99;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<POINT> polygon;
+    const int corners = 3 + next(6);
+    for (int i = 0; i < corners; ++i) {
+      const double t = 6.283185307 * (i + next(30) / 100.0) / corners;
+      const double r = 6 + next(9);
+      polygon.push_back({static_cast<LONG>(std::lround(12 + r * std::cos(t))),
+                         static_cast<LONG>(std::lround(12 + r * std::sin(t)))});
+    }
+    HRGN whole = CreatePolygonRgn(polygon.data(), corners, WINDING);
+    std::vector<HRGN> fan;
+    for (int i = 0; i < corners; ++i) {
+      const POINT triangle[] = {{12, 12}, polygon[i], polygon[(i + 1) % corners]};
+      fan.push_back(CreatePolygonRgn(triangle, 3, trial % 2 ? WINDING : ALTERNATE));
+    }
+    for (int y = -1; y < 26; ++y) {
+      for (int x = -1; x < 26; ++x) {
+        int count = 0;
+        for (HRGN t : fan) count += PtInRegion(t, x, y) ? 1 : 0;
+        ASSERT_EQ(count, PtInRegion(whole, x, y) ? 1 : 0)
+            << "trial " << trial << " pixel " << x << "," << y;
+      }
+    }
+    for (HRGN t : fan) DeleteObject(t);
+    DeleteObject(whole);
+  }
+}
+
+TEST(PolygonRegionTest, DegeneratePolygonsGiveEmptyRegions) {
+  const std::vector<std::vector<POINT>> cases = {
+      {},
+      {{2, 2}},
+      {{1, 1}, {6, 4}},
+      {{3, 3}, {3, 3}, {3, 3}, {3, 3}},
+      {{0, 0}, {2, 2}, {5, 5}},
+      {{0, 2}, {7, 2}, {3, 2}},
+      {{1, 0}, {1, 5}, {1, 2}},
+      {{0, 0}, {6, 4}, {0, 0}, {6, 4}},
+  };
+  const std::string blank = Rows({"........", "........", "........", "........", "........"});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(Filled(8, 5, cases[i], WINDING), blank) << "case " << i;
+    EXPECT_EQ(Tested(8, 5, cases[i], ALTERNATE), blank) << "case " << i;
+  }
+}
+
+TEST(PolygonRegionTest, RefusesBadArguments) {
+  const POINT three[] = {{0, 0}, {4, 0}, {0, 4}};
+  EXPECT_EQ(CreatePolygonRgn(nullptr, 3, WINDING), nullptr);
+  EXPECT_EQ(CreatePolygonRgn(three, -1, WINDING), nullptr);
+  EXPECT_EQ(CreatePolygonRgn(three, 3, 0), nullptr);
+  EXPECT_EQ(CreatePolygonRgn(three, 3, 3), nullptr);
+  Canvas canvas(2, 2);
+  HRGN region = CreatePolygonRgn(three, 3, WINDING);
+  EXPECT_FALSE(FillRgn(canvas.dc(), region, nullptr));
+  EXPECT_FALSE(FillRgn(canvas.dc(), nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+  EXPECT_FALSE(FillRgn(nullptr, region, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+  EXPECT_FALSE(PtInRegion(nullptr, 0, 0));
+  DeleteObject(region);
+  EXPECT_FALSE(PtInRegion(region, 0, 0)) << "deleted";
+}
+
+TEST(PolygonRegionTest, ExtremeCoordinatesFillExactlyAndStayInside) {
+  const std::vector<POINT> plane = {
+      {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+  EXPECT_EQ(Filled(6, 5, plane, WINDING), Rows({"oooooo", "oooooo", "oooooo", "oooooo", "oooooo"}));
+  // The diagonal edge is exactly y = x: pixel centres left of it are in.
+  const std::vector<POINT> lowerLeft = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+  const std::string expected = Rows({"......", "o.....", "oo....", "ooo...", "oooo.."});
+  EXPECT_EQ(Filled(6, 5, lowerLeft, ALTERNATE), expected);
+  EXPECT_EQ(Tested(6, 5, lowerLeft, WINDING), expected);
+  const std::vector<POINT> farAway = {
+      {INT_MAX - 5, INT_MAX - 5}, {INT_MAX, INT_MAX - 5}, {INT_MAX, INT_MAX}};
+  EXPECT_EQ(Filled(6, 5, farAway, WINDING), Tested(6, 5, {}, WINDING));
+}
+
+// Like an ear: thousands of vertices a pixel or less apart, with runs of
+// repeated points. Repeats add nothing.
+TEST(PolygonRegionTest, RepeatedVerticesChangeNothing) {
+  std::vector<POINT> dense, distinct;
+  for (int i = 0; i < 6279; ++i) {
+    const double t = i * 0.001;
+    const POINT p{static_cast<LONG>(std::floor(30 + 20 * std::cos(t))),
+                  static_cast<LONG>(std::floor(30 + 28 * std::sin(t)))};
+    dense.push_back(p);
+    if (distinct.empty() || distinct.back().x != p.x || distinct.back().y != p.y) {
+      distinct.push_back(p);
+    }
+  }
+  ASSERT_LT(distinct.size(), dense.size() / 10);
+  const std::string picture = Filled(60, 60, dense, WINDING);
+  EXPECT_EQ(picture, Filled(60, 60, distinct, WINDING));
+  EXPECT_EQ(picture, Tested(60, 60, dense, WINDING));
+  int filled = 0;
+  for (char c : picture) filled += c == 'o';
+  EXPECT_NEAR(filled, 3.14159265 * 20 * 28, 2 * (20 + 28) * 2);
+}
+
+}  // namespace
+}  // namespace gfx_test
