@@ -44,6 +44,11 @@ std::uint64_t Now();
 // same time run in the order they were scripted; an action may script more.
 void At(std::uint64_t ms, std::function<void()> action);
 
+// The thread is busy for `ms`: the clock moves on at once, running nothing.
+// Timers that run out meanwhile are ready at the next look; actions that
+// fall due run at the next wait.
+void Busy(std::uint64_t ms);
+
 // Input for a window, as a backend reports it (dropped for a disabled one).
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void KeyDown(HWND hwnd, UINT virtualKey);
@@ -73,6 +78,7 @@ struct WindowRecord {
   int focusId = -1;       // last SetDialogFocus
   int menuModeCount = 0;  // EnterMenuMode calls
   int presentCount = 0;
+  std::vector<std::uint64_t> presentTimes;  // the clock at each Present
   RECT lastDirty{};
   // The client pixels as last presented (0x00RRGGBB, clientWidth per row);
   // empty before the first Present.

@@ -146,6 +146,7 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   }
   r.lastDirty = dirty;
   ++r.presentCount;
+  r.presentTimes.push_back(TheState().nowMs);
 }
 
 FontMetrics DialogFontMetrics(const std::string& /*faceUtf8*/, int /*pointSize*/) {
