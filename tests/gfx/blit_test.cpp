@@ -80,13 +80,19 @@ TEST(BitBltTest, CopiesWhatLiesInsideBothSurfaces) {
 
 TEST(BitBltTest, OverlappingCopyWithinOneSurfaceReadsBeforeItWrites) {
   Canvas canvas(5, 4);
+  // No shift of this pattern looks like itself, so a row overwritten before
+  // it was read shows.
+  const char* rows[] = {"bo##", "#bbo", "o#ob"};
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) SetPixel(canvas.dc(), x, y, (x + y) % 2 ? kRed : kBlue);
+    for (int x = 0; x < 4; ++x) {
+      const char c = rows[y][x];
+      SetPixel(canvas.dc(), x, y, c == 'b' ? kBlue : c == 'o' ? kRed : kBlack);
+    }
   }
   EXPECT_TRUE(BitBlt(canvas.dc(), 1, 1, 4, 3, canvas.dc(), 0, 0, SRCCOPY));
-  ExpectPicture(canvas, Rows({"bobo.", "obobo", "bobob", ".bobo"}), "shifted right and down");
-  EXPECT_TRUE(BitBlt(canvas.dc(), 0, 1, 4, 1, canvas.dc(), 1, 1, SRCCOPY));
-  ExpectPicture(canvas, Rows({"bobo.", "boboo", "bobob", ".bobo"}), "one row shifted left");
+  ExpectPicture(canvas, Rows({"bo##.", "#bo##", "o#bbo", ".o#ob"}), "shifted right and down");
+  EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 4, 3, canvas.dc(), 1, 1, SRCCOPY));
+  ExpectPicture(canvas, Rows({"bo##.", "#bbo#", "o#obo", ".o#ob"}), "and back up");
 }
 
 TEST(BitBltTest, MemoryBitmapToSurfaceAndRefusals) {
