@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Help and the About box: it opens over the window with all its texts and the
+# picture frozen; Esc, the close box and Alt+F4 leave it open; Enter closes it
+# and the animation runs on (also once Enter is released); a click on OK does
+# the same; Exit ends the program with status 0.
+#   about_test.sh FRELNA FRELNA_FRAMES
+source "$(dirname "$0")/lib.sh"
+e2e_start_desktop
+e2e_launch "$1"
+e2e_find_client_area
+e2e_load_frames "$2"
+# The box covers the client area's top-left: look at its right part only,
+# where the right ear swings.
+e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+assert_running "after start"
+here=$(dirname "$0")
+
+open_about_box
+owner=$(xprop -id "$box_window" WM_TRANSIENT_FOR)
+grep -q "$(printf '0x%x$' "$frelna_window")" <<<"$owner" ||
+  fail "the box is not transient for the main window $(printf '0x%x' "$frelna_window"): $owner"
+xprop -id "$box_window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the box is not modal"
+texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")
+for expected in $'frame\tО программе' $'push button\tOK' \
+  $'label\tКурсовая работа по компьютерной графике' $'label\tФларисова Е.М. ВК-618' \
+  $'label\tПауза - при нажатии любой клавиши.' \
+  $'label\tИзменение скорости - при нажатии -> и <-'; do
+  grep -qxF "$expected" <<<"$texts" || fail "the box lacks '$expected': $texts"
+done
+assert_frozen "with the box open"
+
+# Nothing but OK ends the box.
+activate "$box_window"
+xdotool key Escape
+read -r bx by < <(window_origin "$box_window")
+read -r left right top _ < <(xprop -id "$box_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+bw=$(xwininfo -id "$box_window" | awk '/Width:/ {print $2}')
+xdotool mousemove $((bx + bw + right - 10)) $((by - top / 2)) click 1
+activate "$box_window"
+xdotool key alt+F4
+# Keys and clicks on the main window do nothing while the box is up.
+xdotool mousemove $((client_x + 400)) $((client_y + 300)) click 1
+e2e_find_box || fail "Esc, the close box or Alt+F4 closed the box"
+assert_frozen "after Esc, the close box and Alt+F4"
+
+# Enter closes it; the release of that Enter must not pause again.
+activate "$box_window"
+xdotool keydown Return
+poll 10 e2e_box_gone || fail "Enter did not close the box"
+xdotool keyup Return
+assert_running "after Enter closed the box"
+assert_running "after Enter was released"
+
+# A click on OK closes it the same way.
+open_about_box
+assert_frozen "with the box open again"
+read -r ok_x ok_y ok_w ok_h < <(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid" --extents OK)
+xdotool mousemove $((ok_x + ok_w / 2)) $((ok_y + ok_h / 2)) click 1
+poll 10 e2e_box_gone || fail "a click on OK did not close the box"
+assert_running "after OK was clicked"
+
+# Exit: F10 opens the first menu, Down and Return choose Выход.
+activate "$frelna_window"
+xdotool key F10
+sleep 0.3
+xdotool key Down Return
+e2e_wait_exit "$frelna_pid" 10
+[[ "$exit_status" == 0 ]] || fail "Exit: exit status $exit_status"

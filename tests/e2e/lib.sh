@@ -1,0 +1,220 @@
+# Shared by the end-to-end tests: each test sources this file, then runs the
+# real program under its own Xvfb and openbox, drives it with xdotool and
+# checks screenshots of its client area against the frames frelna-frames
+# writes. Everything waits by polling against a deadline, never by sleeping
+# a guessed time.
+#   usage in a test: source lib.sh; e2e_start_desktop; e2e_launch "$frelna"
+set -euo pipefail
+
+e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/frelna-e2e.XXXXXX")
+e2e_pids=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${e2e_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$e2e_work"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n "${E2E_KEEP_SHOT:-}" && -n "${DISPLAY:-}" ]]; then
+    import -window root "$E2E_KEEP_SHOT" 2>/dev/null || true
+  fi
+  exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
+poll() {
+  local seconds=$1
+  shift
+  local deadline=$(($(now_ms) + seconds * 1000))
+  until "$@"; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# A private X server, window manager and runtime directory (the program's
+# single-instance lock lives there, away from a developer's running copy).
+e2e_start_desktop() {
+  export XDG_RUNTIME_DIR=$e2e_work/run HOME=$e2e_work/home
+  export XDG_CONFIG_HOME=$e2e_work/config XDG_CACHE_HOME=$e2e_work/cache
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY
+  export GDK_BACKEND=x11
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_work/display" \
+    >"$e2e_work/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  poll 20 e2e_wm_ready || fail "openbox did not start"
+}
+
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# e2e_launch PROGRAM: starts it; sets frelna_pid and frelna_window (X id).
+e2e_launch() {
+  "$1" >"$e2e_work/frelna.out" 2>"$e2e_work/frelna.err" &
+  frelna_pid=$!
+  e2e_pids+=("$frelna_pid")
+  poll 20 e2e_find_window || fail "no window appeared"
+}
+
+e2e_find_window() {
+  frelna_window=$(xdotool search --onlyvisible --pid "$frelna_pid" 2>/dev/null | head -n1)
+  [[ -n "$frelna_window" ]]
+}
+
+# e2e_wait_exit PID SECONDS: sets exit_status; fails if still running.
+# Call it directly, not in $(...): only this shell can wait for its child.
+e2e_wait_exit() {
+  poll "$2" e2e_gone "$1" || fail "process $1 still running after $2 s"
+  exit_status=0
+  wait "$1" || exit_status=$?
+}
+e2e_gone() { ! kill -0 "$1" 2>/dev/null || [[ "$(ps -o stat= -p "$1")" == Z* ]]; }
+
+# Absolute X, Y of an X window's top-left.
+window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# The client area on screen: below the menu bar, whose height is where the
+# light-grey client background (192,192,192) starts in the first column.
+# Sets client_x, client_y, client_w, client_h.
+e2e_find_client_area() {
+  local x y
+  read -r x y < <(window_origin "$frelna_window")
+  poll 10 e2e_scan_menu_bar "$x" "$y" || fail "client area not found below the menu bar"
+  client_x=$x
+  client_y=$((y + menu_height))
+  client_w=640
+  client_h=$((480 - menu_height))
+}
+e2e_scan_menu_bar() {
+  local row
+  row=$(import -window root -crop "1x120+$(($1 + 2))+$2" +repage txt:- 2>/dev/null |
+    awk -F'[:,]' '/#C0C0C0/ {print $2; exit}')
+  [[ -n "$row" ]] || return 1
+  menu_height=$row
+}
+
+# The frames the program shows, cut to the part of the client area that the
+# checks look at (all that is visible, unless e2e_use_region narrows it):
+# their hashes in frame_hashes[0..19].
+e2e_load_frames() {
+  "$1" --count 20 --out "$e2e_work/frames" >/dev/null || fail "frelna-frames failed"
+  e2e_use_region 0 0 "$client_w" "$client_h"
+}
+
+# e2e_use_region X Y W H: looks only at that rectangle of the client area
+# (say, beside a box that covers the rest).
+e2e_use_region() {
+  region=("$@")
+  local i geometry="${3}x${4}+${1}+${2}"
+  frame_hashes=()
+  for i in $(seq 0 19); do
+    frame_hashes[i]=$(convert "$(printf '%s/frame-%03d.png' "$e2e_work/frames" "$i")" \
+      -crop "$geometry" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+  done
+}
+
+client_hash() {
+  local geometry="${region[2]}x${region[3]}+$((client_x + region[0]))+$((client_y + region[1]))"
+  import -window root -crop "$geometry" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# The index of the frame on screen, or -1 when it is none of the 20.
+current_frame() {
+  local hash i
+  hash=$(client_hash)
+  for i in "${!frame_hashes[@]}"; do
+    [[ "${frame_hashes[i]}" == "$hash" ]] && { echo "$i"; return; }
+  done
+  echo -1
+}
+
+# Shows some frame of the cycle; sets shown_frame.
+e2e_shows_a_frame() {
+  shown_frame=$(current_frame)
+  ((shown_frame >= 0))
+}
+
+# The picture changes to another frame of the cycle within 5 s.
+assert_running() {
+  poll 5 e2e_shows_a_frame || fail "${1:-}: the client area shows none of the 20 frames"
+  local first=$shown_frame
+  poll 5 e2e_shows_other_frame "$first" || fail "${1:-}: the animation does not run (frame $first)"
+}
+e2e_shows_other_frame() { e2e_shows_a_frame && ((shown_frame != $1)); }
+
+# The picture stays one frame for 8 screenshots in a row, which spans many
+# 50 ms ticks. Waits first for the last tick before the pause to land.
+assert_frozen() {
+  poll 5 e2e_shows_a_frame || fail "${1:-}: the client area shows none of the 20 frames"
+  local previous same=0 hash
+  previous=$(client_hash)
+  poll 5 e2e_stable_for 8 || fail "${1:-}: the picture keeps changing"
+}
+e2e_stable_for() {
+  local want=$1 hash
+  hash=$(client_hash)
+  if [[ "$hash" == "$previous" ]]; then same=$((same + 1)); else same=0; previous=$hash; fi
+  sleep 0.05
+  ((same >= want))
+}
+
+# How many times the frame changed during about SECONDS of screenshots;
+# sets changes and elapsed_ms.
+count_changes() {
+  local start end previous hash
+  start=$(now_ms)
+  end=$((start + $1 * 1000))
+  changes=0
+  previous=$(client_hash)
+  while (($(now_ms) < end)); do
+    hash=$(client_hash)
+    [[ "$hash" != "$previous" ]] && changes=$((changes + 1))
+    previous=$hash
+  done
+  elapsed_ms=$(($(now_ms) - start))
+}
+
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+
+# The windows the window manager manages whose title is NAME (UTF-8).
+managed_windows_named() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g'); do
+    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$1\"" &&
+      printf '%d\n' "$id"
+  done
+  return 0
+}
+
+# The box's window once it is on screen; sets box_window.
+e2e_find_box() {
+  box_window=$(managed_windows_named 'О программе' | head -n1)
+  [[ -n "$box_window" ]]
+}
+
+# Help through the keyboard: F10 opens the menu bar, Right moves to "Помощь",
+# Down and Return choose its item.
+open_about_box() {
+  activate "$frelna_window"
+  xdotool key F10
+  sleep 0.3
+  xdotool key Right
+  sleep 0.2
+  xdotool key Down Return
+  poll 10 e2e_find_box || fail "Help did not open the About box"
+}
+
+e2e_box_gone() { ! e2e_find_box; }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Without a display the program says so in one line on stderr and exits 1.
+#   no_display_test.sh FRELNA
+source "$(dirname "$0")/lib.sh"
+export XDG_RUNTIME_DIR=$e2e_work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+check() {  # check WHAT ENV-ARGS...
+  local what=$1 status=0
+  shift
+  env "$@" "$program" >"$e2e_work/out" 2>"$e2e_work/err" || status=$?
+  [[ "$status" == 1 ]] || fail "$what: exit status $exit_status"
+  [[ "$(wc -l <"$e2e_work/err")" == 1 ]] || fail "$what: stderr is not one line: $(cat "$e2e_work/err")"
+  grep -q 'display' "$e2e_work/err" || fail "$what: stderr does not name the display"
+  [[ ! -s "$e2e_work/out" ]] || fail "$what: wrote to stdout"
+}
+program=$1
+check "DISPLAY unset" -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11
+check "DISPLAY bad" -u WAYLAND_DISPLAY GDK_BACKEND=x11 DISPLAY=:none.0

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The main window: its caption, a fixed size with no maximise, its place at
+# the screen's corner, the menu bar's two entries, and the running animation.
+#   window_test.sh FRELNA FRELNA_FRAMES
+source "$(dirname "$0")/lib.sh"
+e2e_start_desktop
+e2e_launch "$1"
+e2e_find_client_area
+e2e_load_frames "$2"
+
+xprop -id "$frelna_window" _NET_WM_NAME | grep -q '= "Фрельна"$' || fail "caption is not Фрельна"
+hints=$(xprop -id "$frelna_window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 640 by 480' <<<"$hints" || fail "minimum size is not 640x480: $hints"
+grep -q 'maximum size: 640 by 480' <<<"$hints" || fail "maximum size is not 640x480: $hints"
+actions=$(xprop -id "$frelna_window" _NET_WM_ALLOWED_ACTIONS)
+for forbidden in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+  grep -q "_NET_WM_ACTION_$forbidden" <<<"$actions" && fail "the window manager allows $forbidden"
+done
+for allowed in CLOSE MINIMIZE MOVE; do
+  grep -q "_NET_WM_ACTION_$allowed" <<<"$actions" || fail "the window manager does not allow $allowed"
+done
+
+# The frame's top-left is the screen's: the client window sits at the frame extents.
+read -r left _ top _ < <(xprop -id "$frelna_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r x y < <(window_origin "$frelna_window")
+[[ "$x" == "$left" && "$y" == "$top" ]] || fail "window at $x,$y, frame extents $left,$top"
+((menu_height > 10 && menu_height < 60)) || fail "menu bar $menu_height px high"
+
+# The menu bar, as the accessibility tree reports it.
+texts=$(/usr/bin/python3 "$(dirname "$0")/ui_texts.py" "$frelna_pid")
+expected=$'menu\tВыход\nmenu item\tВыход\nmenu\tПомощь\nmenu item\tПомощь'
+[[ "$(grep -E '^menu' <<<"$texts")" == "$expected" ]] || fail "menu bar is not Выход, Помощь: $texts"
+
+assert_running "after start"
