@@ -26,6 +26,13 @@ bool ComputeEarLocalPoints(void) {
   return true;
 }
 
+// floor, never rounding to nearest, for any v within the range of LONG; the
+// same value as std::floor without its slower out-of-range path.
+inline LONG FloorToLong(double v) {
+  LONG truncated = (LONG)v;
+  return truncated - ((double)truncated > v ? 1 : 0);
+}
+
 void EnsureEarLocalPoints(void) {
   static const bool computed = ComputeEarLocalPoints();
   (void)computed;
@@ -41,15 +48,13 @@ int ComputeEarOutline(double angle, INT step, INT side, POINT* vertices, int cap
   double shiftY = (double)(4 * step);
   double cosAngle = std::cos(angle);
   double sinAngle = std::sin(angle);
-  int count = 0;
-  for (int i = 0; i < earLocalCount; i++) {
-    if (count == capacity) break;
+  int count = earLocalCount < capacity ? earLocalCount : capacity;
+  for (int i = 0; i < count; i++) {
     double x = earLocalX[i];
     double y = earLocalY[i];
-    // The sums are formed in exactly this order; floor, never round.
-    vertices[count].x = (LONG)std::floor((cosAngle * x - sinAngle * y) + centreX);
-    vertices[count].y = (LONG)std::floor(((cosAngle * y + sinAngle * x) + 135.0) + shiftY);
-    count = count + 1;
+    // The sums are formed in exactly this order.
+    vertices[i].x = FloorToLong((cosAngle * x - sinAngle * y) + centreX);
+    vertices[i].y = FloorToLong(((cosAngle * y + sinAngle * x) + 135.0) + shiftY);
   }
   return count;
 }
