@@ -15,20 +15,25 @@ T CeilDiv(T n, T d) {
 
 constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 30;
 
+void AddEdge(std::vector<Edge>& edges, const POINT& a, const POINT& b) {
+  if (a.y < b.y) edges.push_back({a.y, b.y, a.x, b.x, 1});
+  if (a.y > b.y) edges.push_back({b.y, a.y, b.x, a.x, -1});
+}
+
 }  // namespace
 
 std::vector<Edge> PolygonEdges(const POINT* points, int count) {
   std::vector<Edge> edges;
   if (points == nullptr || count < 3) return edges;
-  edges.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const POINT& a = points[i];
-    const POINT& b = points[i + 1 < count ? i + 1 : 0];
-    if (a.y < b.y) edges.push_back({a.y, b.y, a.x, b.x, 1});
-    if (a.y > b.y) edges.push_back({b.y, a.y, b.x, a.x, -1});
+  // No reserve for `count` edges: dense outlines repeat points and run flat,
+  // and keep only a small fraction of them.
+  for (int i = 0; i + 1 < count; ++i) {
+    if (points[i].y != points[i + 1].y) AddEdge(edges, points[i], points[i + 1]);
   }
-  std::stable_sort(edges.begin(), edges.end(),
-                   [](const Edge& l, const Edge& r) { return l.top < r.top; });
+  AddEdge(edges, points[count - 1], points[0]);
+  // The order of edges that start on the same row does not matter: each
+  // row's crossings are sorted by column.
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
   return edges;
 }
 
