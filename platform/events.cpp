@@ -15,8 +15,9 @@ void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = LookUpWindow(hwnd);
   if (hwnd != nullptr && window == nullptr) return;
-  // A disabled window cannot be closed from outside: its owned modal box is up.
-  if (window != nullptr && message == WM_CLOSE && !window->enabled) return;
+  // A disabled window's close box and menu are out of reach: its modal box is up.
+  bool fromFrame = message == WM_CLOSE || message == WM_COMMAND;
+  if (window != nullptr && fromFrame && !window->enabled) return;
   PostToQueue(hwnd, message, wParam, lParam);
 }
 

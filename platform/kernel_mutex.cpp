@@ -159,3 +159,16 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
   objects.handles.erase(found);
   return TRUE;
 }
+
+namespace platform {
+
+// Declared in platform/test_reset.h.
+void CloseAllKernelHandlesForTests() {
+  KernelObjects& objects = Objects();
+  std::lock_guard<std::mutex> guard(objects.lock);
+  for (auto& [name, mutex] : objects.namedMutexes) close(mutex.fd);
+  objects.namedMutexes.clear();
+  objects.handles.clear();
+}
+
+}  // namespace platform

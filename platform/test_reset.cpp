@@ -9,6 +9,7 @@ void ResetForTests() {
   ForgetAllClasses();
   ClearQueue();
   KillAllTimers();
+  CloseAllKernelHandlesForTests();
 }
 
 }  // namespace platform

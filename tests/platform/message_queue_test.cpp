@@ -104,11 +104,12 @@ TEST_F(Queue, InputForDisabledWindowIsDropped) {
   EnableWindow(hwnd, FALSE);
   platform::events::QueueInput(hwnd, WM_KEYUP, VK_LEFT, 0);
   platform::events::QueueInput(hwnd, WM_LBUTTONUP, 0, 0);
-  platform::events::QueueMessage(hwnd, WM_CLOSE, 0, 0);
+  platform::events::QueueMessage(hwnd, WM_CLOSE, 0, 0);    // its close box
+  platform::events::QueueMessage(hwnd, WM_COMMAND, 5, 0);  // its menu
   EXPECT_FALSE(Peek(&msg));
-  platform::events::QueueMessage(hwnd, WM_COMMAND, 5, 0);  // not input: kept
+  PostMessageA(hwnd, WM_COMMAND, 6, 0);  // the program's own post is kept
   ASSERT_TRUE(Peek(&msg));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(msg.wParam, 6u);
 
   EnableWindow(hwnd, TRUE);
   platform::events::QueueInput(hwnd, WM_KEYUP, VK_LEFT, 0);
