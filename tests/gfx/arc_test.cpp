@@ -36,10 +36,11 @@ TEST(ArcTest, FromLeftToRightEndOfTheAxisIsTheLowerHalf) {
   // The mouth: box 280,260,320,280 from (280,270) to (320,270), moved to 0,0.
   const RECT box{0, 0, 40, 20};
   const std::string arc = ArcPicture(40, 20, box, {0, 10}, {40, 10});
-  EXPECT_EQ(arc, RowsFrom(Outline(40, 20, box), 40, 10));
+  ExpectSamePicture(arc, RowsFrom(Outline(40, 20, box), 40, 10), "mouth half");
   // The same on an odd box, whose middle row lies on the axis: it is in.
   const RECT odd{0, 0, 9, 7};
-  EXPECT_EQ(ArcPicture(9, 7, odd, {0, 3}, {9, 3}), RowsFrom(Outline(9, 7, odd), 9, 3));
+  ExpectSamePicture(ArcPicture(9, 7, odd, {0, 3}, {9, 3}), RowsFrom(Outline(9, 7, odd), 9, 3),
+                    "odd box");
 }
 
 TEST(ArcTest, TwoMouthHalvesMeetUnderTheirCommonPoint) {
@@ -58,7 +59,7 @@ TEST(ArcTest, RunsCounterClockwiseOnScreen) {
   const RECT box{0, 0, 9, 9};
   // From just above east to just left of north: the upper right quarter.
   // clang-format off
-  EXPECT_EQ(ArcPicture(9, 9, box, {9, 4}, {4, 0}), Rows({"....###..",
+  ExpectSamePicture(ArcPicture(9, 9, box, {9, 4}, {4, 0}), Rows({"....###..",
                                                         ".......#.",
                                                         "........#",
                                                         "........#",
@@ -66,9 +67,9 @@ TEST(ArcTest, RunsCounterClockwiseOnScreen) {
                                                         ".........",
                                                         ".........",
                                                         ".........",
-                                                        "........."}));
+                                                        "........."}), "upper right quarter");
   // The other way round: the other three quarters.
-  EXPECT_EQ(ArcPicture(9, 9, box, {4, 0}, {9, 4}), Rows({"..##.....",
+  ExpectSamePicture(ArcPicture(9, 9, box, {4, 0}, {9, 4}), Rows({"..##.....",
                                                         ".#.......",
                                                         "#........",
                                                         "#........",
@@ -76,7 +77,7 @@ TEST(ArcTest, RunsCounterClockwiseOnScreen) {
                                                         "#.......#",
                                                         "#.......#",
                                                         ".#.....#.",
-                                                        "..#####.."}));
+                                                        "..#####.."}), "the other three quarters");
   // clang-format on
 }
 
@@ -100,14 +101,14 @@ TEST(ArcTest, EndPixelCentredOnTheEndRayIsDrawn) {
   // Pixel (6,6) of the 8x8 circle has its centre on the ray towards (8,8).
   const RECT box{0, 0, 8, 8};
   // clang-format off
-  EXPECT_EQ(ArcPicture(8, 8, box, {8, 4}, {8, 8}), Rows({"..####..",
+  ExpectSamePicture(ArcPicture(8, 8, box, {8, 4}, {8, 8}), Rows({"..####..",
                                                         ".#....#.",
                                                         "#......#",
                                                         "#......#",
                                                         "#.......",
                                                         "#.......",
                                                         ".#....#.",
-                                                        "..####.."}));
+                                                        "..####.."}), "all but the lower right octant");
   // clang-format on
   EXPECT_EQ(ArcPicture(8, 8, box, {8, 8}, {8, 4})[6 * 9 + 6], '#') << "and the start pixel too";
 }
@@ -117,7 +118,8 @@ TEST(ArcTest, EqualStartAndEndDrawTheWholeOutline) {
   const POINT points[] = {{0, 0}, {4, 4}, {100, -3}};
   for (const RECT& box : boxes) {
     for (const POINT& p : points) {
-      EXPECT_EQ(ArcPicture(20, 10, box, p, p), Outline(20, 10, box)) << p.x << "," << p.y;
+      ExpectSamePicture(ArcPicture(20, 10, box, p, p), Outline(20, 10, box),
+                        "start = end = " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 
 namespace gfx_test {
@@ -89,21 +90,26 @@ std::string Rows(std::initializer_list<const char*> rows) {
   return picture;
 }
 
-void ExpectPicture(const Canvas& canvas, const std::string& expected, const std::string& what) {
-  const std::string actual = canvas.Picture();
+void ExpectSamePicture(const std::string& actual, const std::string& expected,
+                       const std::string& what) {
   if (actual == expected) return;
   const auto got = Lines(actual);
   const auto want = Lines(expected);
+  const std::size_t width = std::max<std::size_t>(got.empty() ? 0 : got[0].size(), 6);
   std::ostringstream report;
-  report << what << "\n  actual" << std::string(canvas.width() > 6 ? canvas.width() - 6 : 0, ' ')
+  report << what << "\n  " << std::left << std::setw(static_cast<int>(width)) << "actual"
          << "   expected\n";
   for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
     const std::string a = i < got.size() ? got[i] : "";
     const std::string e = i < want.size() ? want[i] : "";
-    report << "  " << a << std::string(a.size() < 6 ? 6 - a.size() : 0, ' ') << "   " << e
+    report << "  " << std::setw(static_cast<int>(width)) << a << "   " << e
            << (a == e ? "" : "   <") << '\n';
   }
   ADD_FAILURE() << report.str();
+}
+
+void ExpectPicture(const Canvas& canvas, const std::string& expected, const std::string& what) {
+  ExpectSamePicture(canvas.Picture(), expected, what);
 }
 
 Tools::Tools(HDC context, COLORREF penColor, COLORREF brushColor)

@@ -47,8 +47,10 @@ class Canvas {
 // Joins rows into a picture as Canvas::Picture gives it.
 std::string Rows(std::initializer_list<const char*> rows);
 
-// Expects `canvas` to show `expected`; on a mismatch prints both pictures
-// side by side.
+// Expects two pictures to be equal; on a mismatch prints both side by side.
+void ExpectSamePicture(const std::string& actual, const std::string& expected,
+                       const std::string& what);
+// Expects `canvas` to show `expected`.
 void ExpectPicture(const Canvas& canvas, const std::string& expected, const std::string& what);
 
 // A selectable pen and brush made for one test and freed with it.

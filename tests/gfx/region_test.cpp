@@ -40,12 +40,12 @@ const std::vector<POINT> kPentagram = {{5, 0}, {8, 10}, {0, 3}, {10, 3}, {2, 10}
 
 TEST(PolygonRegionTest, FillsPixelsWhoseCentresAreInside) {
   // clang-format off
-  EXPECT_EQ(Filled(8, 6, {{0, 0}, {8, 0}, {4, 6}}, WINDING), Rows({"oooooooo",
+  ExpectSamePicture(Filled(8, 6, {{0, 0}, {8, 0}, {4, 6}}, WINDING), Rows({"oooooooo",
                                                                    ".oooooo.",
                                                                    "..oooo..",
                                                                    "..oooo..",
                                                                    "...oo...",
-                                                                   "........"}));
+                                                                   "........"}), "triangle, flat side up");
   // clang-format on
 }
 
@@ -58,8 +58,9 @@ TEST(PolygonRegionTest, RectangleCoversWhatFillRectCovers) {
     const std::vector<POINT> clockwise = {
         {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
     const std::vector<POINT> anticlockwise(clockwise.rbegin(), clockwise.rend());
-    EXPECT_EQ(Filled(8, 6, clockwise, WINDING), expected.Picture());
-    EXPECT_EQ(Filled(8, 6, anticlockwise, ALTERNATE), expected.Picture());
+    ExpectSamePicture(Filled(8, 6, clockwise, WINDING), expected.Picture(), "rectangle, clockwise");
+    ExpectSamePicture(Filled(8, 6, anticlockwise, ALTERNATE), expected.Picture(),
+                      "rectangle, anticlockwise");
   }
   DeleteObject(red);
 }
@@ -89,10 +90,12 @@ TEST(PolygonRegionTest, WindingFillsThePentagramsCentreAlternateLeavesIt) {
                                       "..o....o...",
                                       "..........."});
   // clang-format on
-  EXPECT_EQ(Filled(11, 11, kPentagram, WINDING), winding);
-  EXPECT_EQ(Filled(11, 11, kPentagram, ALTERNATE), alternate);
-  EXPECT_EQ(Tested(11, 11, kPentagram, WINDING), winding);
-  EXPECT_EQ(Tested(11, 11, kPentagram, ALTERNATE), alternate);
+  ExpectSamePicture(Filled(11, 11, kPentagram, WINDING), winding, "pentagram, WINDING, FillRgn");
+  ExpectSamePicture(Filled(11, 11, kPentagram, ALTERNATE), alternate,
+                    "pentagram, ALTERNATE, FillRgn");
+  ExpectSamePicture(Tested(11, 11, kPentagram, WINDING), winding, "pentagram, WINDING, PtInRegion");
+  ExpectSamePicture(Tested(11, 11, kPentagram, ALTERNATE), alternate,
+                    "pentagram, ALTERNATE, PtInRegion");
 }
 
 // Polygons around a centre, cut into a fan of triangles from that centre:
@@ -145,8 +148,8 @@ TEST(PolygonRegionTest, DegeneratePolygonsGiveEmptyRegions) {
   };
   const std::string blank = Rows({"........", "........", "........", "........", "........"});
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(Filled(8, 5, cases[i], WINDING), blank) << "case " << i;
-    EXPECT_EQ(Tested(8, 5, cases[i], ALTERNATE), blank) << "case " << i;
+    ExpectSamePicture(Filled(8, 5, cases[i], WINDING), blank, "case " + std::to_string(i));
+    ExpectSamePicture(Tested(8, 5, cases[i], ALTERNATE), blank, "case " + std::to_string(i));
   }
 }
 
@@ -169,15 +172,16 @@ TEST(PolygonRegionTest, RefusesBadArguments) {
 TEST(PolygonRegionTest, ExtremeCoordinatesFillExactlyAndStayInside) {
   const std::vector<POINT> plane = {
       {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
-  EXPECT_EQ(Filled(6, 5, plane, WINDING), Rows({"oooooo", "oooooo", "oooooo", "oooooo", "oooooo"}));
+  ExpectSamePicture(Filled(6, 5, plane, WINDING),
+                    Rows({"oooooo", "oooooo", "oooooo", "oooooo", "oooooo"}), "the whole plane");
   // The diagonal edge is exactly y = x: pixel centres left of it are in.
   const std::vector<POINT> lowerLeft = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
   const std::string expected = Rows({"......", "o.....", "oo....", "ooo...", "oooo.."});
-  EXPECT_EQ(Filled(6, 5, lowerLeft, ALTERNATE), expected);
-  EXPECT_EQ(Tested(6, 5, lowerLeft, WINDING), expected);
+  ExpectSamePicture(Filled(6, 5, lowerLeft, ALTERNATE), expected, "left of y = x, FillRgn");
+  ExpectSamePicture(Tested(6, 5, lowerLeft, WINDING), expected, "left of y = x, PtInRegion");
   const std::vector<POINT> farAway = {
       {INT_MAX - 5, INT_MAX - 5}, {INT_MAX, INT_MAX - 5}, {INT_MAX, INT_MAX}};
-  EXPECT_EQ(Filled(6, 5, farAway, WINDING), Tested(6, 5, {}, WINDING));
+  ExpectSamePicture(Filled(6, 5, farAway, WINDING), Tested(6, 5, {}, WINDING), "far away: nothing");
 }
 
 // Like an ear: thousands of vertices a pixel or less apart, with runs of
@@ -195,8 +199,8 @@ TEST(PolygonRegionTest, RepeatedVerticesChangeNothing) {
   }
   ASSERT_LT(distinct.size(), dense.size() / 10);
   const std::string picture = Filled(60, 60, dense, WINDING);
-  EXPECT_EQ(picture, Filled(60, 60, distinct, WINDING));
-  EXPECT_EQ(picture, Tested(60, 60, dense, WINDING));
+  ExpectSamePicture(picture, Filled(60, 60, distinct, WINDING), "repeats removed");
+  ExpectSamePicture(picture, Tested(60, 60, dense, WINDING), "PtInRegion");
   int filled = 0;
   for (char c : picture) filled += c == 'o';
   EXPECT_NEAR(filled, 3.14159265 * 20 * 28, 2 * (20 + 28) * 2);
