@@ -25,6 +25,10 @@ struct KeyCase {
   bool paused;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KeyReleases : public app_test::AppTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // After the releases the timer runs at speedFactor x 50 ms, counted from the
@@ -85,6 +89,10 @@ struct OtherInputCase {
   bool paused;
   std::vector<std::uint64_t> ticks;  // the first two
 };
+
+void PrintTo(const OtherInputCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OtherInput : public app_test::AppTest,
                    public ::testing::WithParamInterface<OtherInputCase> {};

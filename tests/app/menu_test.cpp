@@ -88,7 +88,10 @@ TEST_F(AboutBox, CancelInAnyFormLeavesTheBoxOpen) {
   At(30, ChooseHelp);
   At(40, [] { platform::headless::PressEscape(); });
   At(41, [] { platform::headless::ClickDialogCloseBox(); });
-  At(42, [] { platform::headless::RequestClose(OpenDialog()->dialog.hwnd); });  // Alt+F4
+  At(42, [] {  // Alt+F4 on the box
+    ASSERT_NE(OpenDialog(), nullptr) << "Esc or the close box ended the box";
+    platform::headless::RequestClose(OpenDialog()->dialog.hwnd);
+  });
   At(43, [] { platform::headless::RequestClose(MainWindow()); });
   At(200, [] {
     ASSERT_NE(OpenDialog(), nullptr);

@@ -74,12 +74,15 @@ TEST_F(Startup, EachTickDrawsTheNextFrameAndCopiesIt) {
 TEST_F(Startup, PausedTicksStillCopyTheFrozenFrame) {
   std::vector<std::uint32_t> frozen;
   At(120, [] { platform::headless::Click(MainWindow(), 100, 100); });
+  // Uncovered while paused: only a tick's copy can bring the frame back.
+  At(220, [] { platform::headless::Expose(MainWindow(), nullptr); });
   At(401, [&] {
     frozen = MainRecord().presented;
     RequestClose(MainWindow());
   });
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(TickTimes(), (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300, 350, 400}));
+  // 220 is the paint of the uncovered window.
+  EXPECT_EQ(TickTimes(), (std::vector<std::uint64_t>{50, 100, 150, 200, 220, 250, 300, 350, 400}));
   EXPECT_TRUE(frozen == app_test::ExpectedClient(2)) << "the last frame drawn, before the pause";
   EXPECT_EQ(appState.swingStep, 2);
   EXPECT_TRUE(appState.paused);
@@ -136,6 +139,10 @@ struct EndCase {
   bool pausedFirst;
   bool byMenu;  // Exit; otherwise the close button
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Ending : public app_test::AppTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -115,7 +115,10 @@ TEST_F(Dialogs, EndDialogOnlySetsAFlag) {
 TEST_F(Dialogs, CancelIsLeftToTheDialogProcedureAndTheBoxStays) {
   At(10, [] { platform::headless::PressEscape(); });
   At(20, [] { platform::headless::ClickDialogCloseBox(); });
-  At(30, [] { platform::headless::RequestClose(OpenDialog()->dialog.hwnd); });
+  At(30, [] {
+    ASSERT_NE(OpenDialog(), nullptr);
+    platform::headless::RequestClose(OpenDialog()->dialog.hwnd);
+  });
   At(40, [] {
     EXPECT_NE(OpenDialog(), nullptr);
     platform::headless::PressDialogButton(IDOK);

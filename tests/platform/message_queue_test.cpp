@@ -27,6 +27,10 @@ struct OrderCase {
   std::vector<UINT> expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class QueueOrder : public user_test::UserTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(QueueOrder, PostedThenQuitThenPaintThenTimer) {

@@ -41,6 +41,10 @@ struct CoalesceCase {
   std::vector<std::uint64_t> expectedMs;
 };
 
+void PrintTo(const CoalesceCase& c, std::ostream* os) {
+  *os << "period " << c.periodMs << " ms, busy " << c.busyMs << " ms";
+}
+
 class TimerCoalescing : public user_test::UserTest,
                         public ::testing::WithParamInterface<CoalesceCase> {};
 
