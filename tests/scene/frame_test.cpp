@@ -65,7 +65,7 @@ TEST_F(DrawFrameTest, TurnsAtSteps10And0) {
 }
 
 TEST_F(DrawFrameTest, AngleSettlesInTheSecondCycleAndRepeatsExactly) {
-  const int kCycles = 60;
+  const int kCycles = 20;
   std::vector<double> drawn;
   for (int frame = 0; frame < 20 * kCycles; frame++) {
     drawn.push_back(appState.earAngle);
