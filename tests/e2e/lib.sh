@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: each test sources this file, then runs the
 # real program under its own Xvfb and openbox, drives it with xdotool and
 # checks screenshots of its client area against the frames frelna-frames
@@ -51,7 +52,8 @@ e2e_start_desktop() {
     >"$e2e_work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$e2e_work/display")"
+  DISPLAY=":$(head -n1 "$e2e_work/display")"
+  export DISPLAY
   openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
   e2e_pids+=($!)
   poll 20 e2e_wm_ready || fail "openbox did not start"
