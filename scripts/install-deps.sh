@@ -10,7 +10,7 @@ packages=(
   binutils-mingw-w64-i686 g++-mingw-w64-i686
   xvfb openbox xdotool x11-utils imagemagick
   fonts-dejavu-core fontconfig
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
   packages=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev

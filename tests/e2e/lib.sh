@@ -54,6 +54,13 @@ e2e_start_desktop() {
   poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
   DISPLAY=":$(head -n1 "$e2e_work/display")"
   export DISPLAY
+  # Services that a private D-Bus session starts for the program (the
+  # accessibility bus) must see this test's directories and display, not the
+  # ones the session was started with, or concurrent tests share one bus.
+  if [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME \
+      DISPLAY GDK_BACKEND || fail "cannot update the D-Bus activation environment"
+  fi
   openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
   e2e_pids+=($!)
   poll 20 e2e_wm_ready || fail "openbox did not start"
