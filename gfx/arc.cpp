@@ -48,11 +48,12 @@ using namespace gfx;
 // so the final pixel is included. Exact for coordinates below 2^25.
 BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd) {
-  const DcObject* context = LookUpDc(dc);
+  DcObject* context = LookUpDc(dc);
   if (context == nullptr) return FALSE;
   const PenObject* pen = LookUpPen(context->pen);
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box) || !pen->visible) return TRUE;
+  AddDamage(*context, left, top, right, bottom);
   const Sweep sweep{FromCentre(box, 2 * std::int64_t{xStart}, 2 * std::int64_t{yStart}),
                     FromCentre(box, 2 * std::int64_t{xEnd}, 2 * std::int64_t{yEnd})};
   const Surface& s = context->target;

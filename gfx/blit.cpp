@@ -36,6 +36,56 @@ void CopyRows(const Surface& dest, const Area& to, const Surface& source, const 
   }
 }
 
+// Pixels compared at a time while looking for a difference.
+constexpr std::int64_t kChunk = 16;
+
+// The first i in [0, n) where a[i] != b[i], or n when the runs are equal.
+std::int64_t FirstDifference(const std::uint32_t* a, const std::uint32_t* b, std::int64_t n) {
+  std::int64_t i = 0;
+  while (i + kChunk <= n && std::memcmp(a + i, b + i, kChunk * sizeof(std::uint32_t)) == 0) {
+    i += kChunk;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The last i in [0, n) where a[i] != b[i]; requires that one exists.
+std::int64_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std::int64_t n) {
+  std::int64_t end = n;
+  while (end >= kChunk &&
+         std::memcmp(a + end - kChunk, b + end - kChunk, kChunk * sizeof(std::uint32_t)) == 0) {
+    end -= kChunk;
+  }
+  while (a[end - 1] == b[end - 1]) --end;
+  return end - 1;
+}
+
+// CopyRows for a surface context, with its damage rule: each row is
+// compared with its source as it is copied; a row that already holds the
+// source is left unwritten, and of a row that does not only the part from
+// its first to its last differing pixel is written. The damage added is the
+// bounding box of those parts, so copying what is already there adds none.
+void CopyChangedRows(DcObject& destContext, const Area& to, const Surface& source,
+                     const Area& from) {
+  const Surface& dest = destContext.target;
+  const auto bytes = static_cast<std::size_t>(to.width) * sizeof(std::uint32_t);
+  const bool upwards = dest.pixels == source.pixels && to.y > from.y;
+  std::int64_t left = to.width, right = 0, top = to.height, bottom = 0;
+  for (std::int64_t i = 0; i < to.height; ++i) {
+    const std::int64_t row = upwards ? to.height - 1 - i : i;
+    std::uint32_t* out = dest.pixels + (to.y + row) * dest.stride + to.x;
+    const std::uint32_t* in = source.pixels + (from.y + row) * source.stride + from.x;
+    if (std::memcmp(out, in, bytes) == 0) continue;
+    const std::int64_t first = FirstDifference(out, in, to.width);
+    const std::int64_t last = LastDifference(out, in, to.width);
+    std::memmove(out + first, in + first,
+                 static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
+    left = std::min(left, first), right = std::max(right, last + 1);
+    top = std::min(top, row), bottom = std::max(bottom, row + 1);
+  }
+  AddDamage(destContext, to.x + left, to.y + top, to.x + right, to.y + bottom);
+}
+
 }  // namespace
 }  // namespace gfx
 
@@ -45,14 +95,17 @@ using namespace gfx;
 // are skipped; the rest are copied. An empty or negative size copies nothing.
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
                    int ySource, DWORD rop) {
-  const DcObject* to = LookUpDc(dest);
+  DcObject* to = LookUpDc(dest);
   const DcObject* from = LookUpDc(source);
   if (to == nullptr || from == nullptr || rop != SRCCOPY) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
   Area toArea{x, y, width, height};
   Area fromArea{xSource, ySource, width, height};
   ClipPair(toArea, fromArea, to->target, from->target);
-  if (toArea.width > 0 && toArea.height > 0) {
+  if (toArea.width <= 0 || toArea.height <= 0) return TRUE;
+  if (to->surfaceContext) {
+    CopyChangedRows(*to, toArea, from->target, fromArea);
+  } else {
     CopyRows(to->target, toArea, from->target, fromArea);
   }
   return TRUE;

@@ -2,7 +2,7 @@
 // the mapping mode and the current position.
 #include <new>
 
-#include "gfx/objects.h"
+#include "gfx/clip.h"
 
 namespace gfx {
 namespace {
@@ -71,9 +71,14 @@ HDC CreateSurfaceDC(const Surface& surface) {
   return static_cast<HDC>(AddObject(context));
 }
 
+// The damage so far is kept where it still lies inside the new pixels.
 void RetargetSurfaceDC(HDC dc, const Surface& surface) {
   DcObject* context = LookUpDc(dc);
-  if (context != nullptr && context->surfaceContext) context->target = Sanitised(surface);
+  if (context == nullptr || !context->surfaceContext) return;
+  context->target = Sanitised(surface);
+  const RECT kept = context->damage;
+  context->damage = {};
+  AddDamage(*context, kept.left, kept.top, kept.right, kept.bottom);
 }
 
 void DestroySurfaceDC(HDC dc) {
@@ -81,6 +86,14 @@ void DestroySurfaceDC(HDC dc) {
   if (context == nullptr || !context->surfaceContext) return;
   ReleaseSelections(*context);
   RemoveObject(dc);
+}
+
+RECT TakeDamage(HDC dc) {
+  DcObject* context = LookUpDc(dc);
+  if (context == nullptr) return {};
+  const RECT damage = context->damage;
+  context->damage = {};
+  return damage.right > damage.left && damage.bottom > damage.top ? damage : RECT{};
 }
 
 Surface SurfaceOf(HDC dc) {

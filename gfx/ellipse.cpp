@@ -33,12 +33,13 @@ ColumnRun CoveredColumns(const EllipseBox& box, std::int64_t v) {
 using namespace gfx;
 
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  const DcObject* context = LookUpDc(dc);
+  DcObject* context = LookUpDc(dc);
   if (context == nullptr) return FALSE;
   const PenObject* pen = LookUpPen(context->pen);
   const BrushObject* brush = LookUpBrush(context->brush);
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box)) return TRUE;
+  if (pen->visible || brush->visible) AddDamage(*context, left, top, right, bottom);
   const Surface& s = context->target;
   WalkEllipse(
       box, s,

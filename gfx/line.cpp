@@ -78,6 +78,9 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
   if (context == nullptr) return FALSE;
   const PenObject* pen = LookUpPen(context->pen);
   if (pen->visible) {
+    const POINT from = context->position;
+    AddDamage(*context, std::min(from.x, x), std::min(from.y, y),
+              std::int64_t{std::max(from.x, x)} + 1, std::int64_t{std::max(from.y, y)} + 1);
     DrawLine(context->target, context->position.x, context->position.y, x, y, pen->pixel);
   }
   context->position = {x, y};

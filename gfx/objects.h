@@ -68,6 +68,10 @@ struct DcObject : Object {
   Surface target;  // the pixels drawn into, kept in step with `bitmap`
   POINT position{0, 0};
   int mapMode = MM_TEXT;
+  // Surface contexts only: the bounding box, in surface pixels, of what may
+  // have changed since the last TakeDamage; empty (right <= left) when
+  // nothing has. Memory contexts leave it empty.
+  RECT damage{0, 0, 0, 0};
 };
 
 // ---- handle table -------------------------------------------------------

@@ -6,11 +6,12 @@ using namespace gfx;
 // Every surface here holds 24-bit colour, so the colour set is the colour
 // asked for (its top byte dropped). Outside the pixels: -1, nothing set.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
-  const DcObject* context = LookUpDc(dc);
+  DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
   if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
   color &= 0xFFFFFFu;
+  AddDamage(*context, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
   s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x] = PixelFromColor(color);
   return color;
 }

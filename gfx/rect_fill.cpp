@@ -7,7 +7,7 @@ using namespace gfx;
 // right <= left or bottom <= top fills nothing. The brush need not be
 // selected. Fails only for a bad context, box or brush.
 int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
-  const DcObject* context = LookUpDc(dc);
+  DcObject* context = LookUpDc(dc);
   const BrushObject* fill = LookUpBrush(brush);
   if (context == nullptr || box == nullptr || fill == nullptr) return 0;
   if (!fill->visible) return 1;
@@ -16,6 +16,7 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   const std::int64_t right = std::min<std::int64_t>(box->right, s.width);
   if (left >= right) return 1;
   const RowRange rows = ClipRows(s, box->top, box->bottom);
+  AddDamage(*context, left, rows.first, right, rows.end);
   for (std::int64_t y = rows.first; y < rows.end; ++y) {
     std::fill_n(s.pixels + y * s.stride + left, right - left, fill->pixel);
   }

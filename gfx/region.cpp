@@ -17,6 +17,18 @@ PolygonRegion* LookUpPolygon(HRGN region) {
   return static_cast<PolygonRegion*>(LookUpRegion(region));
 }
 
+// Columns [left, right) that the region's spans can reach: the edges' x
+// extent, one more on the right for a crossing rounded up.
+void AddRegionDamage(DcObject& context, const RegionObject& region, RowRange rows) {
+  if (!context.surfaceContext || region.edges.empty()) return;
+  std::int64_t left = region.edges.front().xTop, right = left;
+  for (const Edge& e : region.edges) {
+    left = std::min<std::int64_t>({left, e.xTop, e.xBottom});
+    right = std::max<std::int64_t>({right, e.xTop, e.xBottom});
+  }
+  AddDamage(context, left, rows.first, right + 1, rows.end);
+}
+
 }  // namespace
 }  // namespace gfx
 
@@ -41,7 +53,7 @@ HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int fillMode) {
 }
 
 BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
-  const DcObject* context = LookUpDc(dc);
+  DcObject* context = LookUpDc(dc);
   PolygonRegion* region = LookUpPolygon(handle);
   const BrushObject* fill = LookUpBrush(brush);
   if (context == nullptr || region == nullptr || fill == nullptr) return FALSE;
@@ -49,6 +61,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   const Surface& s = context->target;
   const RowRange rows = ClipRows(s, region->top, region->bottom);
   if (rows.first >= rows.end) return TRUE;
+  AddRegionDamage(*context, *region, rows);
   ForEachSpan(region->edges, region->fillMode, static_cast<int>(rows.first),
               static_cast<int>(rows.end), region->scratch,
               [&](int y, int left, int right) { FillSpan(s, y, left, right, fill->pixel); });

@@ -25,6 +25,13 @@ HDC CreateSurfaceDC(const Surface& surface);
 void RetargetSurfaceDC(HDC dc, const Surface& surface);
 void DestroySurfaceDC(HDC dc);
 
+// The bounding box (surface pixels) of what may have changed in a surface
+// context's pixels since the last call, and starts afresh: {0, 0, 0, 0} when
+// nothing did. Every drawing call adds the box it may have written, cut to
+// the surface; BitBlt adds only the pixels it actually changed. Always empty
+// for a memory context or an invalid handle.
+RECT TakeDamage(HDC dc);
+
 // The pixels a context draws into: its selected bitmap for a memory context,
 // the surface for a surface context. Empty (null pixels) when there are none.
 Surface SurfaceOf(HDC dc);

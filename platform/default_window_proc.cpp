@@ -1,6 +1,7 @@
 // DefWindowProcA: the default processing of the messages that the program's
 // windows meet.
 #include "gfx/gdi.h"
+#include "gfx/surface.h"
 #include "platform/backend.h"
 #include "platform/user.h"
 #include "platform/window_manager.h"
@@ -9,7 +10,9 @@ namespace platform {
 namespace {
 
 // WM_ERASEBKGND through the window's own procedure, then the update area is
-// validated and what was painted is shown.
+// validated and what the erase changed (the context's damage) is shown; the
+// backend is not called when nothing changed, as it keeps its own copy of
+// the pixels for what the display lost.
 LRESULT PaintByDefault(HWND hwnd) {
   Window* window = LookUpWindow(hwnd);
   if (window == nullptr) return 0;
@@ -18,10 +21,12 @@ LRESULT PaintByDefault(HWND hwnd) {
     window = LookUpWindow(hwnd);  // the procedure may have destroyed it
     if (window == nullptr) return 0;
   }
-  RECT painted = UpdateAreaBounds(*window);
   window->updateArea.clear();
-  bool visible = painted.right > painted.left && painted.bottom > painted.top;
-  if (window->dc != nullptr && visible) backend::Present(window->native, window->surface, painted);
+  if (window->dc == nullptr) return 0;
+  const RECT changed = gfx::TakeDamage(window->dc);
+  if (changed.right > changed.left && changed.bottom > changed.top) {
+    backend::Present(window->native, window->surface, changed);
+  }
   return 0;
 }
 

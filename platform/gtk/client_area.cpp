@@ -23,8 +23,17 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   // On a HiDPI display the context is already scaled by the integer factor:
   // nearest keeps every client pixel a sharp square.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr, 0, 0, pixels.width, pixels.height);
-  cairo_fill(cr);
+  // Only the part GTK asks for (its clip: what was presented or exposed),
+  // in client pixels, cut to the pixels we have.
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  left = std::max(left, 0.0), top = std::max(top, 0.0);
+  right = std::min(right, static_cast<double>(pixels.width));
+  bottom = std::min(bottom, static_cast<double>(pixels.height));
+  if (right > left && bottom > top) {
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_fill(cr);
+  }
   cairo_surface_destroy(image);
   return TRUE;
 }

@@ -197,6 +197,8 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   const int right = std::min<int>(dirty.right, window->clientWidth);
   const int bottom = std::min<int>(dirty.bottom, window->clientHeight);
   if (right <= left || bottom <= top) return;
+  // Widget coordinates are client pixels; GDK applies the scale factor to
+  // the area itself.
   gtk_widget_queue_draw_area(window->clientArea, left, top, right - left, bottom - top);
 }
 

@@ -5,10 +5,21 @@
 #include <filesystem>
 
 #include "gfx/surface.h"
+#include "platform/window_dc_observer.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
 
 namespace app_test {
+namespace {
+
+// The clock at each ReleaseDC of the main window since SetUp.
+std::vector<std::uint64_t> releaseTimes;
+
+void RecordRelease(HWND hwnd) {
+  if (hwnd == appState.mainWindow) releaseTimes.push_back(platform::headless::Now());
+}
+
+}  // namespace
 
 void ResetAppState() {
   if (appState.memoryDC != NULL) DeleteDC(appState.memoryDC);
@@ -27,9 +38,12 @@ void AppTest::SetUp() {
   setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
   platform::headless::Reset();
   ResetAppState();
+  releaseTimes.clear();
+  platform::SetReleaseDCObserverForTests(RecordRelease);
 }
 
 void AppTest::TearDown() {
+  platform::SetReleaseDCObserverForTests(nullptr);
   platform::headless::Reset();
   ResetAppState();
   std::error_code ignored;
@@ -57,9 +71,8 @@ const platform::headless::WindowRecord& MainRecord() {
 }
 
 std::vector<std::uint64_t> TickTimes() {
-  const auto& times = MainRecord().presentTimes;
-  if (times.size() < 2) return {};
-  return std::vector<std::uint64_t>(times.begin() + 2, times.end());
+  if (releaseTimes.empty()) return {};
+  return std::vector<std::uint64_t>(releaseTimes.begin() + 1, releaseTimes.end());
 }
 
 std::vector<std::uint32_t> ExpectedFrame(int frames, int clientWidth, int clientHeight) {

@@ -38,8 +38,9 @@ void ResetAppState();
 
 HWND MainWindow();
 const platform::headless::WindowRecord& MainRecord();
-// When the frame ticks presented the surface: every Present but the two of
-// start-up (the first paint and the surface's creation).
+// When the frame ticks copied the frame to the window: every ReleaseDC of
+// the main window but the one of start-up (the surface's creation), whether
+// or not the copy changed anything on screen.
 std::vector<std::uint64_t> TickTimes();
 
 // The client pixels after `frames` frames drawn from the start, composed by

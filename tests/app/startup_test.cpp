@@ -51,7 +51,8 @@ TEST_F(Startup, MainWindowAsTheProgramAsksForIt) {
 TEST_F(Startup, FirstPaintIsLightGrey) {
   At(1, [] {
     const auto& r = MainRecord();
-    ASSERT_EQ(r.presentTimes, (std::vector<std::uint64_t>{0, 0})) << "paint, then the surface";
+    ASSERT_EQ(r.presentTimes, (std::vector<std::uint64_t>{0}))
+        << "the paint; making the surface draws nothing, so shows nothing";
     ASSERT_EQ(r.presented.size(), static_cast<std::size_t>(r.clientWidth) * r.clientHeight);
     for (std::uint32_t p : r.presented) ASSERT_EQ(p, app_test::kLightGrey);
     RequestClose(MainWindow());
@@ -81,8 +82,7 @@ TEST_F(Startup, PausedTicksStillCopyTheFrozenFrame) {
     RequestClose(MainWindow());
   });
   EXPECT_EQ(RunProgram(), 0);
-  // 220 is the paint of the uncovered window.
-  EXPECT_EQ(TickTimes(), (std::vector<std::uint64_t>{50, 100, 150, 200, 220, 250, 300, 350, 400}));
+  EXPECT_EQ(TickTimes(), (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300, 350, 400}));
   EXPECT_TRUE(frozen == app_test::ExpectedClient(2)) << "the last frame drawn, before the pause";
   EXPECT_EQ(appState.swingStep, 2);
   EXPECT_TRUE(appState.paused);

@@ -116,7 +116,12 @@ TEST_F(Windows, ReleaseDCPresentsWhatWasDrawn) {
   const auto* r = Record(hwnd);
   EXPECT_EQ(r->presentCount, before + 1);
   EXPECT_EQ(r->presented.at(6 * r->clientWidth + 5), 0xFF0000u);
-  EXPECT_EQ(r->lastDirty.right, r->clientWidth);
+  EXPECT_EQ(r->lastDirty.left, 5);
+  EXPECT_EQ(r->lastDirty.top, 6);
+  EXPECT_EQ(r->lastDirty.right, 6);
+  EXPECT_EQ(r->lastDirty.bottom, 7);
+  EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+  EXPECT_EQ(Record(hwnd)->presentCount, before + 1) << "nothing drawn since: nothing shown";
   EXPECT_EQ(ReleaseDC(hwnd, nullptr), 0);
 }
 

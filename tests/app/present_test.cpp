@@ -1,0 +1,89 @@
+// What each tick shows: only what changed, and nothing at all while paused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/win32.h"
+#include "scene/app_state.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using app_test::MainRecord;
+using app_test::MainWindow;
+using app_test::TickTimes;
+using platform::headless::At;
+using platform::headless::RequestClose;
+
+using Presenting = app_test::AppTest;
+
+std::string Show(const RECT& r) {
+  return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+}
+
+// The bounding box of the pixels that differ between two client pictures.
+RECT ChangedBox(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                int width) {
+  const int height = static_cast<int>(a.size()) / width;
+  RECT box{width, height, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (a[y * width + x] == b[y * width + x]) continue;
+      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+             std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+    }
+  }
+  return box.right > box.left ? box : RECT{};
+}
+
+TEST_F(Presenting, EachRunningTickShowsExactlyTheBoxOfWhatChanged) {
+  std::vector<std::vector<std::uint32_t>> seen;
+  std::vector<RECT> dirty;
+  for (std::uint64_t t : {51, 101, 151, 201}) {
+    At(t, [&] {
+      seen.push_back(MainRecord().presented);
+      dirty.push_back(MainRecord().lastDirty);
+    });
+  }
+  At(202, [] { RequestClose(MainWindow()); });
+  ASSERT_EQ(RunProgram(), 0);
+  ASSERT_EQ(seen.size(), 4u);
+  const int width = MainRecord().clientWidth;
+  const RECT whole{0, 0, width, MainRecord().clientHeight};
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_TRUE(seen[i] == app_test::ExpectedClient(i + 1)) << "after frame " << i + 1;
+    const RECT changed = ChangedBox(seen[i - 1], seen[i], width);
+    EXPECT_NE(Show(changed), Show(RECT{})) << "frame " << i + 1 << " moves the ears";
+    EXPECT_EQ(Show(dirty[i]), Show(changed)) << "frame " << i + 1;
+    EXPECT_NE(Show(dirty[i]), Show(whole)) << "frame " << i + 1 << ": not the whole client";
+  }
+}
+
+TEST_F(Presenting, PausedTicksShowNothingAndAnExposeIsStillRepaired) {
+  std::vector<std::uint32_t> afterExpose, afterTick;
+  At(120, [] { platform::headless::Click(MainWindow(), 100, 100); });  // pauses
+  At(210, [] { platform::headless::Expose(MainWindow(), nullptr); });
+  At(211, [&] { afterExpose = MainRecord().presented; });
+  At(251, [&] { afterTick = MainRecord().presented; });
+  At(351, [] { RequestClose(MainWindow()); });
+  ASSERT_EQ(RunProgram(), 0);
+  ASSERT_TRUE(appState.paused);
+  EXPECT_EQ(TickTimes(), (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300, 350}))
+      << "the paused ticks ran";
+  // The first paint, two running ticks, the paint of the uncovered window
+  // and the tick after it; the other paused ticks changed nothing.
+  EXPECT_EQ(MainRecord().presentTimes, (std::vector<std::uint64_t>{0, 50, 100, 210, 250}));
+  ASSERT_FALSE(afterExpose.empty());
+  EXPECT_TRUE(std::all_of(afterExpose.begin(), afterExpose.end(), [](std::uint32_t p) {
+    return p == app_test::kLightGrey;
+  })) << "the erase is shown";
+  EXPECT_TRUE(afterTick == app_test::ExpectedClient(2)) << "the frozen frame is back";
+  EXPECT_TRUE(MainRecord().presented == app_test::ExpectedClient(2));
+}
+
+}  // namespace
