@@ -14,8 +14,9 @@ rss_after_s=60
 if [[ ! -x "$build/app/frelna" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target frelna >/dev/null
+cmake --build "$build" --target frelna first-frame-probe >/dev/null
 frelna=$build/app/frelna
+probe=$build/tools/first-frame-probe/first-frame-probe
 
 source "$root/tests/e2e/lib.sh"
 e2e_start_desktop
@@ -36,17 +37,16 @@ stop_frelna
 probe_is_frame() {
   import -window root -crop "1x1+$probe_x+$probe_y" +repage txt:- 2>/dev/null | grep -q '#7F7F7F'
 }
-
 probe_gone() { ! probe_is_frame; }
 
+# first-frame-probe starts the program itself and polls that pixel every
+# millisecond, so the figure carries no screenshot's delay.
 launch_ms=()
 for _ in 1 2 3 4 5; do
   poll 10 probe_gone || fail "the last copy's picture stays on screen"
-  start=$(now_ms)
-  "$frelna" 2>/dev/null &
-  frelna_pid=$!
-  poll 10 probe_is_frame || fail "no frame on screen within 10 s"
-  launch_ms+=($(($(now_ms) - start)))
+  { read -r elapsed; read -r frelna_pid; } < <("$probe" "$probe_x" "$probe_y" 7F7F7F 10000 "$frelna")
+  [[ "$elapsed" != timeout ]] || fail "no frame on screen within 10 s"
+  launch_ms+=("$elapsed")
   stop_frelna
 done
 
@@ -67,4 +67,3 @@ printf '%-40s %9s ms %10s\n' "launch to first frame (median of 5)" \
   "$(printf '%s\n' "${launch_ms[@]}" | median)" "150 ms"
 printf '%-40s %9s ms\n' "  the 5 launches" "$(IFS=,; echo "${launch_ms[*]}")"
 printf '%-40s %9s kB\n' "RSS after ${rss_after_s} s" "$rss_kb"
-echo "(launch times include up to one screenshot's polling delay)"
