@@ -16,19 +16,24 @@ namespace {
 
 const std::size_t FRAME_PIXELS = static_cast<std::size_t>(FRAME_WIDTH) * FRAME_HEIGHT;
 
-// A context over a 640x480 surface for as long as a benchmark runs.
+// The program's off-screen surface: a memory context holding a 640x480
+// compatible bitmap, for as long as a benchmark runs.
 struct SurfaceContext {
-  SurfaceContext() : pixels(FRAME_PIXELS, 0) {
-    gfx::Surface surface;
-    surface.pixels = pixels.data();
-    surface.width = FRAME_WIDTH;
-    surface.height = FRAME_HEIGHT;
-    surface.stride = FRAME_WIDTH;
-    dc = gfx::CreateSurfaceDC(surface);
+  SurfaceContext() {
+    dc = CreateCompatibleDC(NULL);
+    bitmap = CreateCompatibleBitmap(dc, FRAME_WIDTH, FRAME_HEIGHT);
+    previous = SelectObject(dc, bitmap);
+    pixels = gfx::SurfaceOf(dc).pixels;
   }
-  ~SurfaceContext() { gfx::DestroySurfaceDC(dc); }
-  std::vector<std::uint32_t> pixels;
+  ~SurfaceContext() {
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
   HDC dc = NULL;
+  HBITMAP bitmap = NULL;
+  HGDIOBJ previous = NULL;
+  std::uint32_t* pixels = nullptr;
 };
 
 // The whole frame, as each tick composes it, going round the swing cycle.
@@ -38,7 +43,7 @@ void DrawFrameBench(benchmark::State& state) {
   appState.memoryDC = surface.dc;
   for (auto _ : state) {
     DrawFrame();
-    benchmark::DoNotOptimize(surface.pixels.data());
+    benchmark::DoNotOptimize(surface.pixels);
     benchmark::ClobberMemory();
   }
   appState = start;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/objects.h"
 #include "gfx/surface.h"
@@ -20,26 +21,26 @@ inline Surface TargetOf(HDC dc) {
 // Damage rule: a call that draws into a surface context adds the box
 // [left, right) x [top, bottom) it may have written, cut to the surface, to
 // the context's damage (their bounding box). A few compares per call, none
-// per pixel; a memory context returns at the first test.
+// per pixel; a memory context returns at the first test, and the work for a
+// surface context stays out of line so that hot callers (SetPixel) stay small.
+void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
+                      std::int64_t bottom);
 inline void AddDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
-  if (!context.surfaceContext) return;
-  const Surface& s = context.target;
-  left = std::max<std::int64_t>(left, 0);
-  top = std::max<std::int64_t>(top, 0);
-  right = std::min<std::int64_t>(right, s.width);
-  bottom = std::min<std::int64_t>(bottom, s.height);
-  if (left >= right || top >= bottom) return;
-  RECT& d = context.damage;
-  if (d.right <= d.left || d.bottom <= d.top) {
-    d = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-         static_cast<LONG>(bottom)};
-    return;
+  if (context.surfaceContext) AddSurfaceDamage(context, left, top, right, bottom);
+}
+
+// Stores `pixel` into p[0..count). Four pixels per 16-byte store: a plain
+// loop of 32-bit stores is what the compiler leaves at -O2, and a full-frame
+// fill is the largest single cost of every frame.
+inline void FillPixels(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
+  const std::uint32_t quad[4] = {pixel, pixel, pixel, pixel};
+  std::int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + i + 4, quad, sizeof quad);
   }
-  d.left = std::min(d.left, static_cast<LONG>(left));
-  d.top = std::min(d.top, static_cast<LONG>(top));
-  d.right = std::max(d.right, static_cast<LONG>(right));
-  d.bottom = std::max(d.bottom, static_cast<LONG>(bottom));
+  for (; i < count; ++i) p[i] = pixel;
 }
 
 // Columns [left, right) of row y, cut to the surface; nothing if empty.
@@ -49,7 +50,7 @@ inline void FillSpan(const Surface& s, std::int64_t y, std::int64_t left, std::i
   left = std::max<std::int64_t>(left, 0);
   right = std::min<std::int64_t>(right, s.width);
   if (left >= right) return;
-  std::fill_n(s.pixels + y * s.stride + left, right - left, pixel);
+  FillPixels(s.pixels + y * s.stride + left, right - left, pixel);
 }
 
 inline void PlotPixel(const Surface& s, std::int64_t x, std::int64_t y, std::uint32_t pixel) {

@@ -88,6 +88,26 @@ void DestroySurfaceDC(HDC dc) {
   RemoveObject(dc);
 }
 
+void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
+                      std::int64_t bottom) {
+  const Surface& s = context.target;
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, s.width);
+  bottom = std::min<std::int64_t>(bottom, s.height);
+  if (left >= right || top >= bottom) return;
+  RECT& d = context.damage;
+  if (d.right <= d.left || d.bottom <= d.top) {
+    d = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+         static_cast<LONG>(bottom)};
+    return;
+  }
+  d.left = std::min(d.left, static_cast<LONG>(left));
+  d.top = std::min(d.top, static_cast<LONG>(top));
+  d.right = std::max(d.right, static_cast<LONG>(right));
+  d.bottom = std::max(d.bottom, static_cast<LONG>(bottom));
+}
+
 RECT TakeDamage(HDC dc) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return {};

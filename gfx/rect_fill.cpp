@@ -18,7 +18,7 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   const RowRange rows = ClipRows(s, box->top, box->bottom);
   AddDamage(*context, left, rows.first, right, rows.end);
   for (std::int64_t y = rows.first; y < rows.end; ++y) {
-    std::fill_n(s.pixels + y * s.stride + left, right - left, fill->pixel);
+    FillPixels(s.pixels + y * s.stride + left, right - left, fill->pixel);
   }
   return 1;
 }
