@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --runtime-only
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only the program: no test or benchmark libraries needed.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFRELNA_BUILD_TESTS=OFF -DFRELNA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build" --target frelna
 exec "$root/build/app/frelna" "$@"

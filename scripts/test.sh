@@ -13,7 +13,8 @@ step "dependencies"
 "$root/scripts/install-deps.sh"
 
 step "build"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 
 step "tests"
