@@ -1,6 +1,8 @@
 #include "scene/ear_geometry.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -9,6 +11,12 @@ namespace {
 double earLocalX[EAR_BUFFER_CAPACITY];
 double earLocalY[EAR_BUFFER_CAPACITY];
 int earLocalCount = 0;
+
+// Each call's turned and shifted samples before their floor: x in the even
+// entries, y in the odd ones. Kept apart from the floors so that both passes
+// are straight loops of EAR_SAMPLES steps that the compiler vectorises. Not
+// reentrant: one outline at a time.
+double earPlaced[2 * EAR_SAMPLES];
 
 bool ComputeEarLocalPoints(void) {
   // t is a running sum, rounded at every addition: do not recompute it from
@@ -33,9 +41,36 @@ inline LONG FloorToLong(double v) {
   return truncated - ((double)truncated > v ? 1 : 0);
 }
 
+// The same floor as FloorToLong, as a double and without a branch, so that a
+// loop of it vectorises: truncation is one too high exactly when the
+// fraction v - truncated (always exact) is negative. Adding 0.0 first turns
+// -0.0 into +0.0, whose floor is 0, not -1.
+inline double FloorOfLongRange(double v) {
+  double unsignedZero = v + 0.0;
+  double truncated = (double)(LONG)unsignedZero;
+  double fraction = unsignedZero - truncated;
+  std::uint64_t fractionBits;
+  std::memcpy(&fractionBits, &fraction, sizeof fractionBits);
+  // 1.0 when the fraction's sign bit is set, else 0.0.
+  std::uint64_t oneBits = (0 - (fractionBits >> 63)) & 0x3FF0000000000000u;
+  double one;
+  std::memcpy(&one, &oneBits, sizeof one);
+  return truncated - one;
+}
+
 void EnsureEarLocalPoints(void) {
   static const bool computed = ComputeEarLocalPoints();
   (void)computed;
+}
+
+// X = (cos * x - sin * y) + centreX, Y = ((cos * y + sin * x) + 135) + shiftY,
+// the sums formed in exactly this order.
+inline void PlaceSample(int i, double cosAngle, double sinAngle, double centreX, double shiftY,
+                        double* placed) {
+  double x = earLocalX[i];
+  double y = earLocalY[i];
+  placed[0] = (cosAngle * x - sinAngle * y) + centreX;
+  placed[1] = ((cosAngle * y + sinAngle * x) + 135.0) + shiftY;
 }
 
 }  // namespace
@@ -49,12 +84,23 @@ int ComputeEarOutline(double angle, INT step, INT side, POINT* vertices, int cap
   double cosAngle = std::cos(angle);
   double sinAngle = std::sin(angle);
   int count = earLocalCount < capacity ? earLocalCount : capacity;
-  for (int i = 0; i < count; i++) {
-    double x = earLocalX[i];
-    double y = earLocalY[i];
-    // The sums are formed in exactly this order.
-    vertices[i].x = FloorToLong((cosAngle * x - sinAngle * y) + centreX);
-    vertices[i].y = FloorToLong(((cosAngle * y + sinAngle * x) + 135.0) + shiftY);
+  if (count != EAR_SAMPLES) {
+    for (int i = 0; i < count; i++) {
+      double placed[2];
+      PlaceSample(i, cosAngle, sinAngle, centreX, shiftY, placed);
+      vertices[i].x = FloorToLong(placed[0]);
+      vertices[i].y = FloorToLong(placed[1]);
+    }
+    return count;
+  }
+  for (int i = 0; i < EAR_SAMPLES; i++) {
+    PlaceSample(i, cosAngle, sinAngle, centreX, shiftY, earPlaced + 2 * i);
+  }
+  for (int i = 0; i < 2 * EAR_SAMPLES; i++) earPlaced[i] = FloorOfLongRange(earPlaced[i]);
+  // Whole numbers now: the conversion is exact.
+  for (int i = 0; i < EAR_SAMPLES; i++) {
+    vertices[i].x = (LONG)earPlaced[2 * i];
+    vertices[i].y = (LONG)earPlaced[2 * i + 1];
   }
   return count;
 }
