@@ -3,16 +3,33 @@
 
 using namespace gfx;
 
+namespace {
+
+// A surface context's pixel also grows its damage. Out of line, so that the
+// memory-context path of SetPixel saves no registers and makes no call.
+[[gnu::noinline]] COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y,
+                                           COLORREF color) {
+  AddSurfaceDamage(context, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
+  *pixel = PixelFromColor(color);
+  return color;
+}
+
+}  // namespace
+
 // Every surface here holds 24-bit colour, so the colour set is the colour
 // asked for (its top byte dropped). Outside the pixels: -1, nothing set.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
-  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+  // One unsigned compare per axis also refuses negative coordinates.
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height))
+    return CLR_INVALID;
   color &= 0xFFFFFFu;
-  AddDamage(*context, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
-  s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x] = PixelFromColor(color);
+  std::uint32_t* pixel = s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
+  if (context->surfaceContext) return StoreWithDamage(*context, pixel, x, y, color);
+  *pixel = PixelFromColor(color);
   return color;
 }
 
