@@ -20,6 +20,30 @@ void AddEdge(std::vector<Edge>& edges, const POINT& a, const POINT& b) {
   if (a.y > b.y) edges.push_back({b.y, a.y, b.x, a.x, -1});
 }
 
+// Orders edges by top row. When the rows span little more than the edges
+// (dense outlines: a few edges per row), a counting pass per row replaces the
+// comparison sort; otherwise std::sort.
+void SortByTop(std::vector<Edge>& edges) {
+  if (edges.size() < 2) return;
+  int low = edges.front().top, high = low;
+  for (const Edge& e : edges) {
+    low = std::min(low, e.top);
+    high = std::max(high, e.top);
+  }
+  const std::int64_t rows = std::int64_t{high} - low + 1;
+  if (rows > 2 * static_cast<std::int64_t>(edges.size()) + 64) {
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    return;
+  }
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(rows) + 1, 0);
+  for (const Edge& e : edges) ++start[static_cast<std::size_t>(e.top - low) + 1];
+  for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<Edge> sorted(edges.size());
+  for (const Edge& e : edges) sorted[start[static_cast<std::size_t>(e.top - low)]++] = e;
+  edges.swap(sorted);
+}
+
 }  // namespace
 
 std::vector<Edge> PolygonEdges(const POINT* points, int count) {
@@ -33,7 +57,7 @@ std::vector<Edge> PolygonEdges(const POINT* points, int count) {
   AddEdge(edges, points[count - 1], points[0]);
   // The order of edges that start on the same row does not matter: each
   // row's crossings are sorted by column.
-  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
+  SortByTop(edges);
   return edges;
 }
 
