@@ -81,6 +81,11 @@ std::uint64_t NextTimerDueMs() {
   return next;
 }
 
+TIMERPROC TimerCallbackOf(HWND hwnd, UINT_PTR id) {
+  const Timer* timer = FindTimer(hwnd, id);
+  return timer != nullptr ? timer->callback : nullptr;
+}
+
 void KillTimersOf(HWND hwnd) {
   auto& timers = Timers().timers;
   std::erase_if(timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });

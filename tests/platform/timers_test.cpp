@@ -173,6 +173,24 @@ TEST_F(Timers, CallbackTakesTheTickInsteadOfTheProcedure) {
   EXPECT_TRUE(user_test::LoggedOf(WM_TIMER).empty());
 }
 
+// A posted WM_TIMER cannot choose the code that runs: only the callback that
+// SetTimer registered for that (window, id) is ever called.
+TEST_F(Timers, ForgedCallbackInAPostedTimerMessageIsNotCalled) {
+  HWND hwnd = MakeShownWindow();
+  callbackIds.clear();
+  user_test::Log().clear();
+  const LPARAM forged = reinterpret_cast<LPARAM>(RecordTick);
+  for (UINT_PTR id : {UINT_PTR{9}, UINT_PTR{10}}) {
+    MSG msg{hwnd, WM_TIMER, id, forged, 0, POINT{0, 0}};
+    EXPECT_EQ(DispatchMessageA(&msg), 0);  // no timer 9 or 10 exists
+  }
+  SetTimer(hwnd, 9, 1000, nullptr);  // timer 9 exists, without a callback
+  MSG msg{hwnd, WM_TIMER, 9, forged, 0, POINT{0, 0}};
+  DispatchMessageA(&msg);
+  EXPECT_TRUE(callbackIds.empty());
+  EXPECT_TRUE(user_test::LoggedOf(WM_TIMER).empty());
+}
+
 TEST_F(Timers, DestroyedWindowsTimersStop) {
   HWND hwnd = MakeShownWindow();
   SetTimer(hwnd, 1, 10, nullptr);
