@@ -40,23 +40,25 @@ void PlaceTile(const gfx::Surface& frame, int index, gfx::Surface* sheet) {
 
 }  // namespace
 
+// The program's own off-screen surface: a memory context holding a compatible
+// 640x480 bitmap, drawn by DrawFrame from the initial state.
 bool ComposeFrames(int count, const std::function<bool(int, const gfx::Surface&)>& take) {
-  std::vector<std::uint32_t> pixels(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT, 0);
-  gfx::Surface frame;
-  frame.pixels = pixels.data();
-  frame.width = FRAME_WIDTH;
-  frame.height = FRAME_HEIGHT;
-  frame.stride = FRAME_WIDTH;
-  HDC dc = gfx::CreateSurfaceDC(frame);
+  HDC dc = CreateCompatibleDC(NULL);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, FRAME_WIDTH, FRAME_HEIGHT);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const gfx::Surface frame = gfx::SurfaceOf(dc);
+  bool complete = frame.pixels != nullptr && frame.width == FRAME_WIDTH &&
+                  frame.height == FRAME_HEIGHT;
   AppState start = appState;
   appState.memoryDC = dc;
-  bool complete = true;
   for (int i = 0; i < count && complete; i++) {
     DrawFrame();
     complete = take(i, frame);
   }
   appState = start;
-  gfx::DestroySurfaceDC(dc);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
   return complete;
 }
 
