@@ -146,11 +146,8 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  platform::Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  platform::Window* window = platform::LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return 0;
   return window->proc(hwnd, message, wParam, lParam);
 }
 

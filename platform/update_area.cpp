@@ -82,6 +82,7 @@ void RemoveFromUpdateArea(Window* window, const RECT& rect) {
 }  // namespace platform
 
 using platform::LookUpWindow;
+using platform::LookUpWindowOrSetError;
 using platform::Window;
 
 // A null window means every window; a null rect the whole client area. The
@@ -102,11 +103,8 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL /*erase*/) {
 }
 
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
-  Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return FALSE;
   if (rect == nullptr) {
     window->updateArea.clear();
   } else {
@@ -118,11 +116,8 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
 // Sends WM_PAINT straight to the window's procedure, bypassing the queue,
 // when its update area is not empty.
 BOOL WINAPI UpdateWindow(HWND hwnd) {
-  Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return FALSE;
   if (window->visible && platform::HasUpdateArea(*window)) SendMessageA(hwnd, WM_PAINT, 0, 0);
   return TRUE;
 }

@@ -68,6 +68,12 @@ Window* LookUpWindow(HWND hwnd) {
   return it == windows.end() ? nullptr : it->second.get();
 }
 
+Window* LookUpWindowOrSetError(HWND hwnd) {
+  Window* window = LookUpWindow(hwnd);
+  if (window == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
+}
+
 HWND AddWindow(std::unique_ptr<Window> window) {
   auto& table = Windows();
   HWND hwnd = reinterpret_cast<HWND>(table.nextHandle);
@@ -109,6 +115,7 @@ void FreeAllWindows() {
 }  // namespace platform
 
 using platform::LookUpWindow;
+using platform::LookUpWindowOrSetError;
 using platform::Window;
 
 // Only top-level windows: WS_CHILD fails with ERROR_INVALID_PARAMETER. A
@@ -177,11 +184,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 // Returns whether the window was visible before. A window that becomes
 // visible needs its whole client area painted.
 BOOL WINAPI ShowWindow(HWND hwnd, int showCommand) {
-  Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return FALSE;
   bool wasVisible = window->visible;
   bool show = showCommand != SW_HIDE;
   if (show != wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
@@ -205,11 +209,8 @@ BOOL WINAPI IsWindowEnabled(HWND hwnd) {
 // Returns nonzero when the window was disabled before. A disabled window
 // takes no keyboard or mouse input.
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-  Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return FALSE;
   bool wasDisabled = !window->enabled;
   bool enabled = enable != FALSE;
   if (enabled == window->enabled) return wasDisabled ? TRUE : FALSE;
@@ -233,11 +234,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 // procedure, its timers stop, and its handle becomes invalid. Messages still
 // posted to it are dropped when retrieved.
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-  Window* window = LookUpWindow(hwnd);
-  if (window == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* window = LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return FALSE;
   if (window->destroying) return TRUE;
   window->destroying = true;
   for (Window* other : platform::AllWindows()) {

@@ -65,6 +65,9 @@ struct Window {
 
 // The live window of `hwnd`, or null (null handle, destroyed, never made).
 Window* LookUpWindow(HWND hwnd);
+// The same for the Win32 entry points: null also sets the last error to
+// ERROR_INVALID_WINDOW_HANDLE, as the platform does for a bad handle.
+Window* LookUpWindowOrSetError(HWND hwnd);
 // Takes ownership; gives the window a fresh handle (never reused) and returns it.
 HWND AddWindow(std::unique_ptr<Window> window);
 // Live windows in the order they were made.
