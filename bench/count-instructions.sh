@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Instructions per call of the frame and of the drawing calls it makes,
+# counted by callgrind over frelna-bench's DrawFrame benchmark. Unlike the
+# benchmark's timings, the counts do not move with the machine's load, so
+# they are the yardstick for changes to the drawing code.
+#
+#   bench/count-instructions.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+bench=$build/bench/frelna-bench
+[[ -x $bench ]] || { echo "count-instructions: no $bench (build first)" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "count-instructions: valgrind is not installed" >&2; exit 2; }
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --toggle-collect='DrawFrame()' \
+  "$bench" --benchmark_filter='^DrawFrame' --benchmark_min_time=0.05 --benchmark_repetitions=1 \
+  >/dev/null 2>"$out/valgrind.log" || { cat "$out/valgrind.log" >&2; exit 1; }
+python3 "$root/bench/callgrind_calls.py" "$out/callgrind.out" \
+  DrawFrame DrawHead DrawEar ComputeEarOutline SetPixel CreatePolygonRgn FillRgn FillRect \
+  Ellipse Arc LineTo MoveToEx SelectObject CreatePen CreateSolidBrush DeleteObject
