@@ -78,11 +78,27 @@ void MemoryFloorBench(benchmark::State& state) {
   }
 }
 
+// FillRect over the whole surface, the floor of DrawHead: to be set beside
+// MemoryFloor.
+void FillRectFullBench(benchmark::State& state) {
+  SurfaceContext surface;
+  const RECT whole = {0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+  HBRUSH brushes[2] = {(HBRUSH)GetStockObject(LTGRAY_BRUSH), (HBRUSH)GetStockObject(GRAY_BRUSH)};
+  int which = 0;
+  for (auto _ : state) {
+    FillRect(surface.dc, &whole, brushes[which]);
+    benchmark::DoNotOptimize(surface.pixels);
+    benchmark::ClobberMemory();
+    which ^= 1;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(DrawFrameBench)->Name("DrawFrame")->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(DrawHeadBench)->Name("DrawHead")->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(DrawEarBench)->Name("DrawEar")->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(MemoryFloorBench)->Name("MemoryFloor")->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(FillRectFullBench)->Name("FillRectFull")->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

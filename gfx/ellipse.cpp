@@ -1,7 +1,7 @@
 // The ellipse walker and Ellipse.
 #include "gfx/ellipse_walker.h"
 
-#include <cmath>
+#include <climits>
 
 namespace gfx {
 
@@ -11,21 +11,46 @@ bool MakeEllipseBox(int left, int top, int right, int bottom, EllipseBox& box) {
   return true;
 }
 
-// Worked in doubled units, so pixel centres and the box's centre are
-// integers: centre of column u is 2u + 1, the ellipse's centre is at W.
-ColumnRun CoveredColumns(const EllipseBox& box, std::int64_t v) {
-  const std::int64_t w = box.width;
-  const std::int64_t h = box.height;
-  if (v == (h - 1) / 2 || v == h / 2) return {0, w - 1};
-  const double dy = static_cast<double>(2 * v + 1 - h) / static_cast<double>(h);
-  const double reach = static_cast<double>(w) * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-  std::int64_t first =
-      static_cast<std::int64_t>(std::ceil((static_cast<double>(w - 1) - reach) / 2));
-  first = std::max<std::int64_t>(first, 0);
-  // Warning: take the last column from the first by symmetry, never from
-  // its own rounding, or the two halves may differ by a pixel.
-  if (2 * first > w - 1) first = (w - 1) / 2;
-  return {first, w - 1 - first};
+namespace {
+
+struct KeptShape {
+  std::int64_t width = 0, height = 0;  // 0: not yet used
+  HalfRuns runs;
+};
+constexpr int kKeptShapes = 8;
+// Warning: constant-initialised like everything in the drawing layer, and
+// per thread, so that drawing on different threads stays independent.
+thread_local constinit KeptShape keptShapes[kKeptShapes] = {};
+thread_local constinit int nextKept = 0;
+
+}  // namespace
+
+const HalfRuns* RunsOf(const EllipseBox& box) {
+  const std::int64_t half = (box.height + 1) / 2;
+  if (half > HalfRuns::kMaxRows || box.width > INT32_MAX) return nullptr;
+  for (const KeptShape& kept : keptShapes) {
+    if (kept.width == box.width && kept.height == box.height) return &kept.runs;
+  }
+  KeptShape& kept = keptShapes[nextKept];
+  nextKept = (nextKept + 1) % kKeptShapes;
+  const EllipseRows shape(box);
+  const std::int64_t lastRow = box.height - 1;
+  std::int64_t above = 0;
+  std::int64_t here = shape.First(0);
+  for (std::int64_t v = 0; v < half; ++v) {
+    const std::int64_t below = v < lastRow ? shape.First(v + 1) : 0;
+    // As WalkEllipseHalf: covered, and so are the pixels above and below;
+    // the first row is all outline.
+    const std::int64_t inner = std::max({here + 1, above, below});
+    kept.runs.first[v] = static_cast<std::int32_t>(here);
+    kept.runs.inner[v] =
+        v != 0 && 2 * inner <= box.width - 1 ? static_cast<std::int32_t>(inner) : -1;
+    above = here;
+    here = below;
+  }
+  kept.width = box.width;
+  kept.height = box.height;
+  return &kept.runs;
 }
 
 }  // namespace gfx
@@ -39,15 +64,53 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   const BrushObject* brush = LookUpBrush(context->brush);
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box)) return TRUE;
-  if (pen->visible || brush->visible) AddDamage(*context, left, top, right, bottom);
-  const Surface& s = context->target;
-  WalkEllipse(
-      box, s,
-      [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-        if (pen->visible) FillSpan(s, y, x0, x1, pen->pixel);
-      },
-      [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-        if (brush->visible) FillSpan(s, y, x0, x1, brush->pixel);
-      });
+  if (!pen->visible && !brush->visible) return TRUE;
+  AddDamage(*context, left, top, right, bottom);
+  // Everything the rows need, by value: pixel stores cannot change it.
+  std::uint32_t* const pixels = context->target.pixels;
+  const std::int64_t stride = context->target.stride;
+  const std::int64_t width = context->target.width;
+  const bool penVisible = pen->visible;
+  const bool brushVisible = brush->visible;
+  const std::uint32_t penPixel = pen->pixel;
+  const std::uint32_t brushPixel = brush->pixel;
+  const PixelQuad penQuad = {penPixel, penPixel, penPixel, penPixel};
+  const bool both = penVisible && brushVisible;
+  auto drawRow = [=](std::uint32_t* line, std::int64_t a, std::int64_t b, std::int64_t c,
+                     std::int64_t d) {
+    if (both && b - a <= 4 && d - c <= 4 && d - a >= 4) {
+      // The usual row: short outline runs at both ends. Four pen pixels at
+      // each end, then the inside over them: every store lands on the row.
+      *reinterpret_cast<PixelQuad*>(line + a) = penQuad;
+      *reinterpret_cast<PixelQuad*>(line + d - 4) = penQuad;
+      FillPixels(line + b, c - b, brushPixel);
+      return;
+    }
+    if (penVisible) {
+      FillPixels(line + a, b - a, penPixel);
+      FillPixels(line + c, d - c, penPixel);
+    }
+    if (brushVisible) FillPixels(line + b, c - b, brushPixel);
+  };
+  // Runs are cut to the surface's columns here, once for both rows of a
+  // pair, unless the box lies within them; the walker has cut the rows.
+  if (box.left >= 0 && box.left + box.width <= width) {
+    WalkEllipse(box, context->target,
+                [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
+                    std::int64_t inside1, std::int64_t x1) {
+                  drawRow(pixels + y * stride, x0, inside0, inside1, x1);
+                  if (y2 >= 0) drawRow(pixels + y2 * stride, x0, inside0, inside1, x1);
+                });
+    return TRUE;
+  }
+  auto clamp = [width](std::int64_t x) { return std::clamp<std::int64_t>(x, 0, width); };
+  WalkEllipse(box, context->target,
+              [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
+                  std::int64_t inside1, std::int64_t x1) {
+                const std::int64_t a = clamp(x0), b = clamp(inside0), c = clamp(inside1),
+                                   d = clamp(x1);
+                drawRow(pixels + y * stride, a, b, c, d);
+                if (y2 >= 0) drawRow(pixels + y2 * stride, a, b, c, d);
+              });
   return TRUE;
 }

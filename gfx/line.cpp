@@ -22,30 +22,94 @@ RowRange VisibleSteps(const MajorWalk& w, std::int64_t extent) {
   return {std::max<std::int64_t>(0, w.major - extent + 1), std::min(w.length, w.major + 1)};
 }
 
+// Where the minor coordinate stands at step `first`: minor + offset, with
+// the remainder that the walk steps on (see Walk).
+struct MinorStart {
+  std::int64_t offset, remainder;
+};
+
+MinorStart MinorAt(const MajorWalk& w, std::int64_t first) {
+  const std::int64_t twiceLength = 2 * w.length;
+  std::int64_t product;
+  if (first == 0) return {0, -w.length};
+  // Warning: rise * first can need 65 bits for extreme coordinates.
+  if (__builtin_mul_overflow(2 * w.minorRise, first, &product) ||
+      __builtin_sub_overflow(product, w.length, &product)) {
+    const Wide numerator = Wide{2} * w.minorRise * first - w.length;
+    Wide quotient = numerator / twiceLength;
+    if (numerator % twiceLength != 0 && numerator > 0) ++quotient;
+    return {static_cast<std::int64_t>(quotient),
+            static_cast<std::int64_t>(numerator - quotient * twiceLength)};
+  }
+  std::int64_t quotient = product / twiceLength;
+  if (product % twiceLength != 0 && product > 0) ++quotient;
+  return {quotient, product - quotient * twiceLength};
+}
+
 // Pixel i sits at minor + round(minorRise * i / length), an exact half
 // rounding down (towards the smaller coordinate): minor + ceil((2 rise i -
 // length) / (2 length)). Kept as a quotient and a remainder in
 // (-2 length, 0], stepped per pixel.
-template <typename Plot>
-void Walk(const MajorWalk& w, std::int64_t majorExtent, Plot&& plot) {
+//
+// Only the steps whose major coordinate lies in [0, majorExtent) are
+// walked; the minor coordinate moves monotonically, so the pixels with it in
+// [0, minorExtent) as well are one run of those steps, written through a
+// pointer that moves by `majorStride` a step and `minorStride` a minor step,
+// which ends where the minor coordinate leaves that range.
+void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent,
+          std::uint32_t* pixels, std::int64_t majorStride, std::int64_t minorStride,
+          std::uint32_t pixel) {
   const RowRange steps = VisibleSteps(w, majorExtent);
   if (steps.first >= steps.end) return;
   const std::int64_t twiceLength = 2 * w.length;
-  // Warning: rise * first can need 65 bits for extreme coordinates.
-  const Wide numerator = Wide{2} * w.minorRise * steps.first - w.length;
-  Wide quotient = numerator / twiceLength;
-  if (numerator % twiceLength != 0 && numerator > 0) ++quotient;
-  auto offset = static_cast<std::int64_t>(quotient);
-  auto remainder = static_cast<std::int64_t>(numerator - quotient * twiceLength);
-  for (std::int64_t i = steps.first; i < steps.end; ++i) {
-    plot(w.major + i * w.majorStep, w.minor + offset);
-    remainder += 2 * w.minorRise;
+  const std::int64_t twiceRise = 2 * w.minorRise;
+  const MinorStart start = MinorAt(w, steps.first);
+  std::int64_t minor = w.minor + start.offset;
+  std::int64_t remainder = start.remainder;
+  std::int64_t i = steps.first;
+  auto inside = [&] {
+    return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorExtent);
+  };
+  auto step = [&] {
+    remainder += twiceRise;
     if (remainder > 0) {
-      ++offset;
+      ++minor;
       remainder -= twiceLength;
     } else if (remainder <= -twiceLength) {
-      --offset;
+      --minor;
       remainder += twiceLength;
+    }
+  };
+  for (; i < steps.end && !inside(); ++i) step();
+  if (i == steps.end) return;
+  std::uint32_t* p = pixels + (w.major + i * w.majorStep) * majorStride + minor * minorStride;
+  const std::int64_t majorDelta = w.majorStep * majorStride;
+  const std::int64_t count = steps.end - i;  // pixels from here on, at most
+  // The minor coordinate only ever moves one way: one loop for each.
+  if (twiceRise >= 0) {
+    std::int64_t room = minorExtent - minor;  // minor steps until it leaves
+    for (std::int64_t n = count;;) {
+      *p = pixel;
+      if (--n == 0) return;
+      p += majorDelta;  // the next step's major coordinate is visible
+      remainder += twiceRise;
+      if (remainder > 0) {
+        remainder -= twiceLength;
+        if (--room == 0) return;
+        p += minorStride;
+      }
+    }
+  }
+  std::int64_t room = minor + 1;
+  for (std::int64_t n = count;;) {
+    *p = pixel;
+    if (--n == 0) return;
+    p += majorDelta;
+    remainder += twiceRise;
+    if (remainder <= -twiceLength) {
+      remainder += twiceLength;
+      if (--room == 0) return;
+      p -= minorStride;
     }
   }
 }
@@ -60,11 +124,9 @@ void DrawLine(const Surface& s, std::int64_t x0, std::int64_t y0, std::int64_t x
   const std::int64_t ay = dy < 0 ? -dy : dy;
   if (ax == 0 && ay == 0) return;
   if (ax >= ay) {
-    Walk({x0, y0, dx < 0 ? -1 : 1, ax, dy}, s.width,
-         [&](std::int64_t x, std::int64_t y) { PlotPixel(s, x, y, pixel); });
+    Walk({x0, y0, dx < 0 ? -1 : 1, ax, dy}, s.width, s.height, s.pixels, 1, s.stride, pixel);
   } else {
-    Walk({y0, x0, dy < 0 ? -1 : 1, ay, dx}, s.height,
-         [&](std::int64_t y, std::int64_t x) { PlotPixel(s, x, y, pixel); });
+    Walk({y0, x0, dy < 0 ? -1 : 1, ay, dx}, s.height, s.width, s.pixels, s.stride, 1, pixel);
   }
 }
 

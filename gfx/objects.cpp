@@ -24,6 +24,30 @@ constinit int slotsEverUsed = kStockSlots;
 constinit int freeListHead = 0;  // index + 1, 0 when empty
 constinit DWORD liveObjects = 0;
 
+// Pens and brushes that DeleteObject freed, kept for the next CreatePen or
+// CreateSolidBrush: a program that makes and deletes a few of them every
+// frame then does so without the allocator.
+template <typename T>
+struct Spares {
+  static constexpr int kCapacity = 8;
+  T* kept[kCapacity] = {};
+  int count = 0;
+  bool Keep(T* object) {
+    if (count == kCapacity) return false;
+    kept[count++] = object;
+    return true;
+  }
+  // A fresh object, reused or new; null when memory is short.
+  T* Take() {
+    if (count == 0) return new (std::nothrow) T;
+    T* object = kept[--count];
+    object->~T();
+    return new (object) T;
+  }
+};
+constinit Spares<PenObject> sparePens;
+constinit Spares<BrushObject> spareBrushes;
+
 void* HandleOf(int index) {
   const std::uintptr_t value =
       (handleSlots[index].generation << kIndexBits) | static_cast<std::uintptr_t>(index + 1);
@@ -99,16 +123,27 @@ void* AddObject(Object* object) {
   return HandleOf(index);
 }
 
-void RemoveObject(const void* handle) {
+namespace {
+
+// Frees the slot of a live handle (the handle is invalid afterwards) and
+// hands back its object.
+Object* ReleaseSlot(const void* handle) {
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   const int index = static_cast<int>((value & kIndexMask) - 1);
   Slot& slot = handleSlots[index];
-  delete slot.object;
+  Object* object = slot.object;
   slot.object = nullptr;
   slot.generation = (slot.generation + 1) & kGenerationMask;
   slot.nextFree = freeListHead;
   freeListHead = index + 1;
   --liveObjects;
+  return object;
+}
+
+}  // namespace
+
+void RemoveObject(const void* handle) {
+  delete ReleaseSlot(handle);
 }
 
 HBITMAP DefaultBitmap() {
@@ -130,7 +165,7 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
   (void)width;
   if (style < PS_SOLID || style > 6) return nullptr;
-  auto* pen = new (std::nothrow) PenObject;
+  PenObject* pen = sparePens.Take();
   if (pen == nullptr) return nullptr;
   pen->kind = Kind::Pen;
   pen->visible = style != PS_NULL;
@@ -139,7 +174,7 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-  auto* brush = new (std::nothrow) BrushObject;
+  BrushObject* brush = spareBrushes.Take();
   if (brush == nullptr) return nullptr;
   brush->kind = Kind::Brush;
   brush->pixel = PixelOf(color);
@@ -152,7 +187,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
   if (object == nullptr || object->kind == Kind::Dc) return FALSE;
   if (object->stock) return TRUE;
   if (object->selections > 0) return FALSE;
-  RemoveObject(handle);
+  Object* freed = ReleaseSlot(handle);
+  const bool kept =
+      (freed->kind == Kind::Pen && sparePens.Keep(static_cast<PenObject*>(freed))) ||
+      (freed->kind == Kind::Brush && spareBrushes.Keep(static_cast<BrushObject*>(freed)));
+  if (!kept) delete freed;
   return TRUE;
 }
 

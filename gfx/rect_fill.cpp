@@ -1,6 +1,43 @@
 // FillRect.
 #include "gfx/clip.h"
 
+namespace gfx {
+namespace {
+
+// Eight pixels as one 32-byte unit at any pixel address (two 16-byte
+// stores where the processor has nothing wider).
+typedef std::uint32_t PixelOctet __attribute__((vector_size(32), aligned(4)));
+
+// FillPixels for count >= kLongRun, with the widest stores the processor
+// has: 32 bytes, 128 bytes a round, from the first 32-byte boundary; the
+// head and tail are single stores that may overlap the rounds, as in
+// FillPixels. Built twice, for processors with AVX2 and for the rest, and
+// the loader picks one.
+constexpr std::int64_t kLongRun = 256;
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillLongRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
+  const PixelOctet octet = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  std::uint32_t* const end = p + count;
+  *reinterpret_cast<PixelOctet*>(p) = octet;
+  std::uint32_t* q = p + (8 - ((reinterpret_cast<std::uintptr_t>(p) / sizeof *p) & 7));
+  const std::uintptr_t rest = static_cast<std::uintptr_t>(end - q);
+  for (std::uintptr_t rounds = rest / 32; rounds != 0; --rounds, q += 32) {
+    *reinterpret_cast<PixelOctet*>(q) = octet;
+    *reinterpret_cast<PixelOctet*>(q + 8) = octet;
+    *reinterpret_cast<PixelOctet*>(q + 16) = octet;
+    *reinterpret_cast<PixelOctet*>(q + 24) = octet;
+  }
+  for (std::uintptr_t left = (rest / 8) & 3; left != 0; --left, q += 8) {
+    *reinterpret_cast<PixelOctet*>(q) = octet;
+  }
+  *reinterpret_cast<PixelOctet*>(end - 8) = octet;
+}
+
+}  // namespace
+}  // namespace gfx
+
 using namespace gfx;
 
 // Fills columns left..right-1 of rows top..bottom-1; a box with
@@ -16,9 +53,28 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   const std::int64_t right = std::min<std::int64_t>(box->right, s.width);
   if (left >= right) return 1;
   const RowRange rows = ClipRows(s, box->top, box->bottom);
+  if (rows.first >= rows.end) return 1;
   AddDamage(*context, left, rows.first, right, rows.end);
+  const std::int64_t width = right - left;
+  if (width == s.stride) {
+    // Whole rows with no gap between them (a full-surface fill, every
+    // frame): one run.
+    const std::int64_t count = width * (rows.end - rows.first);
+    std::uint32_t* const first = s.pixels + rows.first * s.stride;
+    if (count >= kLongRun) {
+      FillLongRun(first, count, fill->pixel);
+    } else {
+      FillPixels(first, count, fill->pixel);
+    }
+    return 1;
+  }
   for (std::int64_t y = rows.first; y < rows.end; ++y) {
-    FillPixels(s.pixels + y * s.stride + left, right - left, fill->pixel);
+    std::uint32_t* const row = s.pixels + y * s.stride + left;
+    if (width >= kLongRun) {
+      FillLongRun(row, width, fill->pixel);
+    } else {
+      FillPixels(row, width, fill->pixel);
+    }
   }
   return 1;
 }

@@ -120,6 +120,39 @@ TEST(EllipseTest, EveryBoxGivesASymmetricFigureThatFillsItsBoxAndStaysInside) {
   }
 }
 
+// A figure is the same wherever it is drawn and however much of it is cut
+// off: the rows of a box that lies wholly in the picture (whose runs are
+// worked out once per shape and kept) match those of the same box drawn
+// half outside the picture (worked out as they are walked), for Ellipse and
+// Arc, at sizes around the largest shape that is kept.
+TEST(EllipseTest, FigureIsTheSameWholeOrCutOff) {
+  const int sizes[][2] = {{1, 1},    {2, 3},    {7, 5},   {8, 8},     {13, 20},
+                          {20, 13},  {40, 20},  {31, 33}, {140, 140}, {60, 255},
+                          {60, 256}, {60, 257}, {9, 258}, {300, 3}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    Canvas whole(w + 4, h + 4), cut(w + 4, (h + 1) / 2 + 2);
+    for (Canvas* canvas : {&whole, &cut}) {
+      Tools tools(canvas->dc(), kBlack, kRed);
+      // In `cut`, the top half of the box lies above the picture.
+      const int top = canvas == &whole ? 2 : -(h / 2);
+      Ellipse(canvas->dc(), 2, top, 2 + w, top + h);
+      Arc(canvas->dc(), 2, top, 2 + w, top + h, 2, top + h / 3, 2 + w, top + h / 2);
+    }
+    const std::string a = whole.Picture(), b = cut.Picture();
+    const std::size_t line = static_cast<std::size_t>(w + 5);
+    // Row r of `cut` is row r + h / 2 + 2 of `whole`, for the rows both show.
+    for (int r = 0; r < cut.height(); ++r) {
+      const int wholeRow = r + h / 2 + 2;
+      if (wholeRow >= whole.height()) break;
+      ASSERT_EQ(b.substr(static_cast<std::size_t>(r) * line, line),
+                a.substr(static_cast<std::size_t>(wholeRow) * line, line))
+          << w << "x" << h << " row " << r;
+    }
+    EXPECT_TRUE(whole.BorderIntact() && cut.BorderIntact()) << w << "x" << h;
+  }
+}
+
 TEST(EllipseTest, LargeCircleCoversAboutPiRSquared) {
   Canvas canvas(140, 140);
   Tools tools(canvas.dc(), kBlack, kRed);

@@ -54,6 +54,49 @@ TEST(FillRectTest, FillsColumnsLeftToRightMinusOneAndRowsTopToBottomMinusOne) {
   DeleteObject(red);
 }
 
+// Rows long and short, at every alignment, in a surface whose rows have
+// gaps between them (one run per row) and in a bitmap whose rows have none
+// (one run for the whole box when it spans the width).
+TEST(FillRectTest, LongRowsFillExactlyTheirColumns) {
+  struct Span {
+    int left, right;
+  };
+  const Span spans[] = {{0, 720}, {1, 256}, {3, 259}, {5, 260}, {2, 257}, {7, 300},
+                        {0, 255}, {6, 517}, {9, 10},  {4, 719}, {-5, 800}};
+  HBRUSH red = CreateSolidBrush(kRed);
+  for (const Span& span : spans) {
+    Canvas canvas(720, 3);
+    const RECT box{span.left, 1, span.right, 2};
+    ASSERT_TRUE(FillRect(canvas.dc(), &box, red));
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 720; ++x) {
+        const bool in = y == 1 && x >= span.left && x < span.right;
+        ASSERT_EQ(canvas.At(x, y), in ? 0xFF0000u : 0xFFFFFFu)
+            << span.left << ".." << span.right << " at " << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(canvas.BorderIntact()) << span.left << ".." << span.right;
+  }
+  // A bitmap: whole rows make one run; a box narrower than the bitmap does
+  // not.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 333, 5);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT boxes[] = {{0, 1, 333, 4}, {-1, 0, 400, 1}, {0, 4, 332, 5}};
+  for (const RECT& box : boxes) ASSERT_TRUE(FillRect(dc, &box, red));
+  const gfx::Surface s = gfx::SurfaceOf(dc);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 333; ++x) {
+      const bool in = y < 4 || x < 332;
+      ASSERT_EQ(s.pixels[y * s.stride + x], in ? 0xFF0000u : 0u) << x << "," << y;
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteObject(red);
+}
+
 TEST(FillRectTest, FailsWithoutBoxOrBrushAndLeavesPixels) {
   Canvas canvas(3, 2);
   const RECT all{0, 0, 3, 2};
