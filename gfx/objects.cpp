@@ -100,6 +100,7 @@ void* AddObject(Object* object) {
 }
 
 void RemoveObject(const void* handle) {
+  ForgetPixelTarget();
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   const int index = static_cast<int>((value & kIndexMask) - 1);
   Slot& slot = handleSlots[index];
