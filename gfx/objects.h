@@ -44,18 +44,37 @@ struct BitmapObject : Object {
 };
 
 // A polygon edge, oriented downwards: it covers the pixel-centre rows
-// top..bottom-1 (top < bottom). `winding` is +1 if the polygon runs down
-// along it, -1 if up.
+// top..bottom-1 (top < bottom). Which way the polygon runs along it is kept
+// by its chain.
 struct Edge {
   int top = 0;
   int bottom = 0;
   int xTop = 0;
   int xBottom = 0;
+};
+
+// A run of consecutive non-horizontal polygon edges that all go down, or all
+// up: a piece of the outline that each row top..bottom-1 crosses exactly
+// once. `winding` is +1 if the polygon runs down along it, -1 if up.
+//
+// A chain of short edges (a dense outline's) keeps the column where each row
+// crosses it: row y's is columns[first + (y - top)], and `last` is
+// first + (bottom - top). Any other chain keeps its edges,
+// edges[first..last), top to bottom, each starting on the row where the one
+// before it ends.
+struct Chain {
+  int top = 0;
+  int bottom = 0;
   int winding = 0;
+  bool byColumn = false;
+  std::size_t first = 0;
+  std::size_t last = 0;
 };
 
 struct RegionObject : Object {
-  std::vector<Edge> edges;  // sorted by top
+  std::vector<Edge> edges;    // of the chains that keep edges
+  std::vector<int> columns;   // of the chains that keep columns
+  std::vector<Chain> chains;  // sorted by top
   int fillMode = WINDING;
   int top = 0;  // rows top..bottom-1 may hold pixels; empty when equal
   int bottom = 0;

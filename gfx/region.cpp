@@ -1,4 +1,5 @@
 // Polygon regions: CreatePolygonRgn, FillRgn, PtInRegion.
+#include <cstdint>
 #include <new>
 
 #include "gfx/clip.h"
@@ -7,8 +8,9 @@
 namespace gfx {
 namespace {
 
-// Regions keep their edges, not their pixels: a polygon may span the whole
-// coordinate range, and only the rows that are asked for are generated.
+// Regions keep their chains (with their edges or columns), not their pixels:
+// a polygon may span the whole coordinate range, and only the rows that are
+// asked for are generated.
 struct PolygonRegion : RegionObject {
   SpanScratch scratch;
 };
@@ -17,16 +19,21 @@ PolygonRegion* LookUpPolygon(HRGN region) {
   return static_cast<PolygonRegion*>(LookUpRegion(region));
 }
 
-// Columns [left, right) that the region's spans can reach: the edges' x
-// extent, one more on the right for a crossing rounded up.
+// Columns [left, right) that the region's spans can reach: the x extent of
+// the kept edges, one more on the right for a crossing rounded up, and of
+// the kept columns, which are the spans' ends themselves.
 void AddRegionDamage(DcObject& context, const RegionObject& region, RowRange rows) {
-  if (!context.surfaceContext || region.edges.empty()) return;
-  std::int64_t left = region.edges.front().xTop, right = left;
+  if (!context.surfaceContext || region.chains.empty()) return;
+  std::int64_t left = INT64_MAX, right = INT64_MIN;
   for (const Edge& e : region.edges) {
     left = std::min<std::int64_t>({left, e.xTop, e.xBottom});
-    right = std::max<std::int64_t>({right, e.xTop, e.xBottom});
+    right = std::max<std::int64_t>({right, std::int64_t{e.xTop} + 1, std::int64_t{e.xBottom} + 1});
   }
-  AddDamage(context, left, rows.first, right + 1, rows.end);
+  for (int x : region.columns) {
+    left = std::min<std::int64_t>(left, x);
+    right = std::max<std::int64_t>(right, x);
+  }
+  AddDamage(context, left, rows.first, right, rows.end);
 }
 
 }  // namespace
@@ -44,11 +51,14 @@ HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   if (region == nullptr) return nullptr;
   region->kind = Kind::Region;
   region->fillMode = fillMode;
-  region->edges = PolygonEdges(points, count);
-  if (!region->edges.empty()) {
-    region->top = region->bottom = region->edges.front().top;
-    for (const Edge& e : region->edges) region->bottom = std::max(region->bottom, e.bottom);
+  BuildChains(points, count, *region);
+  if (!region->chains.empty()) {
+    region->top = region->bottom = region->chains.front().top;
+    for (const Chain& c : region->chains) region->bottom = std::max(region->bottom, c.bottom);
   }
+  // A row crosses each chain at most once: room for them all, made here so
+  // that filling and hit testing allocate nothing.
+  region->scratch.active.resize(region->chains.size());
   return static_cast<HRGN>(AddObject(region));
 }
 
@@ -62,8 +72,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   const RowRange rows = ClipRows(s, region->top, region->bottom);
   if (rows.first >= rows.end) return TRUE;
   AddRegionDamage(*context, *region, rows);
-  ForEachSpan(region->edges, region->fillMode, static_cast<int>(rows.first),
-              static_cast<int>(rows.end), region->scratch,
+  ForEachSpan(*region, static_cast<int>(rows.first), static_cast<int>(rows.end), region->scratch,
               [&](int y, int left, int right) { FillSpan(s, y, left, right, fill->pixel); });
   return TRUE;
 }
@@ -72,7 +81,7 @@ BOOL WINAPI PtInRegion(HRGN handle, int x, int y) {
   PolygonRegion* region = LookUpPolygon(handle);
   if (region == nullptr || y < region->top || y >= region->bottom) return FALSE;
   bool inside = false;
-  ForEachSpan(region->edges, region->fillMode, y, y + 1, region->scratch,
+  ForEachSpan(*region, y, y + 1, region->scratch,
               [&](int, int left, int right) { inside = inside || (left <= x && x < right); });
   return inside ? TRUE : FALSE;
 }

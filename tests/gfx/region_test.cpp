@@ -2,10 +2,15 @@
 // degenerate polygons, extreme coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "gfx/polygon_spans.h"
 #include "tests/gfx/canvas.h"
 
 namespace gfx_test {
@@ -204,6 +209,141 @@ TEST(PolygonRegionTest, RepeatedVerticesChangeNothing) {
   int filled = 0;
   for (char c : picture) filled += c == 'o';
   EXPECT_NEAR(filled, 3.14159265 * 20 * 28, 2 * (20 + 28) * 2);
+}
+
+// Edges one row high take a short way to their column; it must agree with
+// the general formula, rounding and extreme coordinates included.
+TEST(PolygonRegionTest, OneRowColumnAgreesWithTheGeneralFormula) {
+  std::vector<gfx::Edge> edges = {
+      {0, 1, 0, 0},
+      {0, 1, 0, 1},
+      {0, 1, 1, 0},
+      {0, 1, 0, -1},
+      {0, 1, -1, 0},
+      {-4, -3, -7, 12},
+      {9, 10, 7, -12},
+      {INT_MIN, INT_MIN + 1, INT_MIN, INT_MAX},
+      {INT_MIN, INT_MIN + 1, INT_MAX, INT_MIN},
+      {INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MAX - 1, INT_MAX, INT_MIN, INT_MIN},
+      {7, 8, INT_MIN, INT_MIN + 1},
+      {7, 8, INT_MAX - 1, INT_MAX},
+      {7, 8, -1, INT_MAX},
+      {7, 8, INT_MIN, 1},
+  };
+  for (int xTop : {-3, 0, 5}) {
+    for (int dx = -9; dx <= 9; ++dx) edges.push_back({2, 3, xTop, xTop + dx});
+  }
+  for (const gfx::Edge& e : edges) {
+    EXPECT_EQ(gfx::OneRowColumn(e.xTop, e.xBottom), gfx::CrossingColumn(e, e.top))
+        << "edge " << e.xTop << " -> " << e.xBottom << " at row " << e.top;
+  }
+}
+
+// The picture of `points` by the pixel rule itself: every edge's crossing of
+// every row by the general formula, no chains, no short ways.
+std::string Reference(int w, int h, const std::vector<POINT>& points, int mode) {
+  std::string picture;
+  const std::size_t n = points.size();
+  for (int y = 0; y < h; ++y) {
+    std::vector<std::pair<int, int>> crossings;  // column, winding
+    for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+      const POINT a = points[i], b = points[(i + 1) % n];
+      if (a.y == b.y) continue;
+      const gfx::Edge e = a.y < b.y ? gfx::Edge{a.y, b.y, a.x, b.x} : gfx::Edge{b.y, a.y, b.x, a.x};
+      if (e.top <= y && y < e.bottom) {
+        crossings.push_back({gfx::CrossingColumn(e, y), a.y < b.y ? 1 : -1});
+      }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (int x = 0; x < w; ++x) {
+      int winding = 0;
+      for (const auto& [column, turn] : crossings) winding += column <= x ? turn : 0;
+      const bool inside = mode == ALTERNATE ? (winding & 1) != 0 : winding != 0;
+      picture += inside ? 'o' : '.';
+    }
+    picture += '\n';
+  }
+  return picture;
+}
+
+// A dense outline like an ear's: an ellipse sampled every 0.001 radian,
+// turned and floored, so that most neighbours repeat or are a pixel apart.
+std::vector<POINT> DenseEllipse(double cx, double cy, double rx, double ry, double turn,
+                                bool clockwise) {
+  std::vector<POINT> points;
+  for (int i = 0; i < 6279; ++i) {
+    const double t = (clockwise ? 1 : -1) * i * 0.001;
+    const double x = rx * std::cos(t), y = ry * std::sin(t);
+    points.push_back({static_cast<LONG>(std::floor(cx + x * std::cos(turn) - y * std::sin(turn))),
+                      static_cast<LONG>(std::floor(cy + x * std::sin(turn) + y * std::cos(turn)))});
+  }
+  return points;
+}
+
+// Whatever shape the chains take (kept by column or by edge, split by a
+// tall edge, entered below their top, many at once), FillRgn and PtInRegion
+// give the reference picture.
+TEST(PolygonRegionTest, FillAndHitTestingMatchTheReference) {
+  std::vector<std::vector<POINT>> cases = {
+      DenseEllipse(20, 24, 12, 19, 0.3, true),
+      DenseEllipse(22, 20, 9, 30, -0.7, false),
+      DenseEllipse(20, -6, 15, 16, 1.1, true),  // starts above the picture
+      kPentagram,
+  };
+  // Half a dense ellipse closed by a straight side, and a dense curve broken
+  // by a tall jump: runs that mix short and tall edges.
+  std::vector<POINT> half;
+  for (int i = 0; i <= 3141; ++i) {
+    const double t = -1.5707963 + i * 0.001;
+    half.push_back({static_cast<LONG>(std::floor(8 + 25 * std::cos(t))),
+                    static_cast<LONG>(std::floor(20 + 18 * std::sin(t)))});
+  }
+  cases.push_back(half);
+  std::vector<POINT> jump;
+  for (int i = 0; i < 400; ++i) jump.push_back({3 + i / 40, 2 + i / 30});
+  for (int i = 0; i < 400; ++i) jump.push_back({30 + i / 50, 30 + i / 25});
+  jump.push_back({36, 1});
+  cases.push_back(jump);
+  // A comb: many chains cross each row.
+  std::vector<POINT> comb;
+  for (int i = 0; i < 12; ++i) {
+    comb.push_back({2 + 3 * i, 1});
+    comb.push_back({3 + 3 * i, 30 - i});
+  }
+  comb.push_back({40, 36});
+  comb.push_back({0, 36});
+  cases.push_back(comb);
+  // Random polygons, self-intersecting, with edges of every height, some
+  // reaching far outside.
+  std::uint32_t seed = 7;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int trial = 0; trial < 30; ++trial) {
+    std::vector<POINT> polygon;
+    const int corners = 3 + next(12);
+    for (int i = 0; i < corners; ++i) {
+      const int far = next(10);
+      polygon.push_back({far == 0 ? INT_MIN + next(3) : next(48) - 4,
+                         far == 1 ? INT_MAX - next(3) : next(48) - 4});
+      // Now and then a neighbour one row below: an edge one row high.
+      if (far > 1 && next(3) == 0) {
+        polygon.push_back({polygon.back().x + next(3) - 1, polygon.back().y + 1});
+      }
+    }
+    cases.push_back(polygon);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (int mode : {WINDING, ALTERNATE}) {
+      const std::string what =
+          "case " + std::to_string(i) + (mode == WINDING ? ", WINDING" : ", ALTERNATE");
+      const std::string expected = Reference(44, 44, cases[i], mode);
+      ExpectSamePicture(Filled(44, 44, cases[i], mode), expected, what + ", FillRgn");
+      ExpectSamePicture(Tested(44, 44, cases[i], mode), expected, what + ", PtInRegion");
+    }
+  }
 }
 
 }  // namespace
