@@ -58,6 +58,7 @@ HGDIOBJ SelectBitmap(DcObject& context, BitmapObject& bitmap, HGDIOBJ handle) {
   if (bitmap.selections > 0 && !bitmap.stock) return nullptr;
   HGDIOBJ previous = Swap(context.bitmap, bitmap, handle);
   context.target = SurfaceOfBitmap(bitmap);
+  ForgetPixelTarget();
   return previous;
 }
 
@@ -76,6 +77,7 @@ void RetargetSurfaceDC(HDC dc, const Surface& surface) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr || !context->surfaceContext) return;
   context->target = Sanitised(surface);
+  ForgetPixelTarget();
   const RECT kept = context->damage;
   context->damage = {};
   AddDamage(*context, kept.left, kept.top, kept.right, kept.bottom);

@@ -128,6 +128,7 @@ namespace {
 // Frees the slot of a live handle (the handle is invalid afterwards) and
 // hands back its object.
 Object* ReleaseSlot(const void* handle) {
+  ForgetPixelTarget();
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   const int index = static_cast<int>((value & kIndexMask) - 1);
   Slot& slot = handleSlots[index];

@@ -7,6 +7,7 @@
 // initialisation of any translation unit, before main.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +146,24 @@ inline RegionObject* LookUpRegion(const void* h) {
 void* AddObject(Object* object);
 // Frees the object and its slot. The handle is invalid afterwards.
 void RemoveObject(const void* handle);
+
+// The memory context that SetPixel wrote to last, and its pixels. A frame
+// sets thousands of single pixels in one context; this spares each of those
+// calls the handle lookup. Whatever retargets a context or frees an object
+// forgets it (ForgetPixelTarget), so it never names a stale handle or
+// pixels. Never a surface context: their pixels also grow their damage.
+// Like the rest of the drawing layer, for one thread.
+struct PixelTarget {
+  const void* dc = nullptr;  // null: none (and no handle is null)
+  std::uint32_t* pixels = nullptr;
+  std::size_t width = 0;  // size_t, not int: stores of pixels cannot alias it
+  std::size_t height = 0;
+  std::ptrdiff_t stride = 0;
+};
+extern PixelTarget pixelTarget;
+inline void ForgetPixelTarget() {
+  pixelTarget = PixelTarget{};
+}
 
 // The 1x1 bitmap a new memory context holds; a stock object.
 HBITMAP DefaultBitmap();

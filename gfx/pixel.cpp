@@ -1,27 +1,29 @@
 // SetPixel and GetPixel.
 #include "gfx/clip.h"
 
-using namespace gfx;
+namespace gfx {
+
+constinit PixelTarget pixelTarget = {};
 
 namespace {
 
-// A surface context's pixel also grows its damage. Out of line, so that the
-// memory-context path of SetPixel saves no registers and makes no call.
-[[gnu::noinline]] COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y,
-                                           COLORREF color) {
+// A surface context's pixel also grows its damage.
+COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, COLORREF color) {
   AddSurfaceDamage(context, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
   *pixel = PixelFromColor(color);
   return color;
 }
 
-}  // namespace
-
-// Every surface here holds 24-bit colour, so the colour set is the colour
-// asked for (its top byte dropped). Outside the pixels: -1, nothing set.
-COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
+// Every call whose context is not the remembered one: looks the context up
+// and remembers it if it is a memory context.
+[[gnu::noinline]] COLORREF SetPixelLookingUp(HDC dc, int x, int y, COLORREF color) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
+  if (!context->surfaceContext) {
+    pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
+                   static_cast<std::size_t>(s.height), s.stride};
+  }
   // One unsigned compare per axis also refuses negative coordinates.
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(s.height))
@@ -30,6 +32,24 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   std::uint32_t* pixel = s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
   if (context->surfaceContext) return StoreWithDamage(*context, pixel, x, y, color);
   *pixel = PixelFromColor(color);
+  return color;
+}
+
+}  // namespace
+}  // namespace gfx
+
+using namespace gfx;
+
+// Every surface here holds 24-bit colour, so the colour set is the colour
+// asked for (its top byte dropped). Outside the pixels: -1, nothing set.
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
+  const PixelTarget& target = pixelTarget;
+  if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
+  // A negative coordinate converts to a huge size_t: one compare per axis.
+  if (static_cast<std::size_t>(x) >= target.width || static_cast<std::size_t>(y) >= target.height)
+    return CLR_INVALID;
+  color &= 0xFFFFFFu;
+  target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x] = PixelFromColor(color);
   return color;
 }
 

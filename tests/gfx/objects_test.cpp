@@ -248,5 +248,51 @@ TEST(SurfaceContextTest, DrawsIntoTheCallersPixelsAndFollowsARetarget) {
   EXPECT_EQ(gfx::SurfaceOf(dc).pixels, nullptr);
 }
 
+// SetPixel remembers the memory context it wrote to last; each step below
+// changes what that context draws into, or whether it exists, and the next
+// pixel must follow.
+TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP first = CreateCompatibleBitmap(memory, 3, 2);
+  HBITMAP second = CreateCompatibleBitmap(memory, 2, 2);
+  HGDIOBJ original = SelectObject(memory, first);
+  std::uint32_t* firstPixels = gfx::SurfaceOf(memory).pixels;
+
+  EXPECT_EQ(SetPixel(memory, 2, 1, kRed), kRed);
+  EXPECT_EQ(firstPixels[5], gfx::PixelFromColor(kRed));
+  EXPECT_EQ(SetPixel(memory, 3, 0, kRed), CLR_INVALID) << "one column right of the bitmap";
+  EXPECT_EQ(SetPixel(memory, -1, 0, kRed), CLR_INVALID);
+  EXPECT_EQ(SetPixel(memory, 0, -1, kRed), CLR_INVALID);
+  EXPECT_EQ(SetPixel(memory, 0, 2, kRed), CLR_INVALID) << "one row below the bitmap";
+
+  SelectObject(memory, second);
+  EXPECT_EQ(SetPixel(memory, 2, 1, kBlue), CLR_INVALID) << "the second bitmap is 2 wide";
+  EXPECT_EQ(SetPixel(memory, 1, 1, kBlue), kBlue);
+  EXPECT_EQ(GetPixel(memory, 1, 1), kBlue);
+  EXPECT_EQ(firstPixels[4], 0u) << "went to the bitmap selected before";
+
+  // Another context in between, then back.
+  HDC other = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(SetPixel(other, 0, 0, kBlue), kBlue) << "its 1x1 default bitmap";
+  EXPECT_EQ(SetPixel(other, 1, 0, kBlue), CLR_INVALID);
+  EXPECT_EQ(SetPixel(memory, 0, 1, kRed), kRed);
+  EXPECT_EQ(GetPixel(memory, 0, 1), kRed);
+  DeleteDC(other);
+
+  SelectObject(memory, original);
+  EXPECT_EQ(SetPixel(memory, 1, 1, kRed), CLR_INVALID) << "the 1x1 default bitmap again";
+  EXPECT_EQ(SetPixel(memory, 0, 0, kRed), kRed);
+  EXPECT_TRUE(DeleteDC(memory));
+  EXPECT_EQ(SetPixel(memory, 0, 0, kBlue), CLR_INVALID) << "a deleted context";
+  // A new context may take the deleted one's slot; the old handle stays dead.
+  HDC reused = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(SetPixel(memory, 0, 0, kBlue), CLR_INVALID);
+  EXPECT_EQ(SetPixel(reused, 0, 0, kBlue), kBlue);
+  EXPECT_EQ(SetPixel(nullptr, 0, 0, kBlue), CLR_INVALID);
+  DeleteDC(reused);
+  DeleteObject(first);
+  DeleteObject(second);
+}
+
 }  // namespace
 }  // namespace gfx_test

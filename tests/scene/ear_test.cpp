@@ -127,6 +127,42 @@ TEST(EarOutlineTest, AlwaysTakes6280SamplesInsideTheSurface) {
   }
 }
 
+// The outline is computed two samples at a time; it must equal the formula
+// evaluated one sample at a time with std::floor, also where the points
+// fall off the surface and go negative (steps no caller passes), and for
+// capacities that end on an odd sample.
+TEST(EarOutlineTest, EqualsTheFormulaSampleBySample) {
+  struct Call {
+    double angle;
+    INT step;
+    INT side;
+    int capacity;
+  };
+  const Call calls[] = {{0.0, 0, 0, 7000},    {6.28, 0, 1, 7000},   {0.5, 5, 0, 7000},
+                        {2.9, -120, 0, 7000}, {-4.1, 300, 1, 7000}, {3.14159, -90, 1, 6279},
+                        {1.0, 10, 0, 7},      {5.28, 10, 1, 1}};
+  for (const Call& c : calls) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << " step " << c.step << " side "
+                                    << c.side << " capacity " << c.capacity);
+    std::vector<POINT> actual(c.capacity);
+    const int count = ComputeEarOutline(c.angle, c.step, c.side, actual.data(), c.capacity);
+    const double cx = c.side == 0 ? 355 + 4 * c.step : 285 - 4 * c.step;
+    const double shiftY = 4 * c.step;
+    int i = 0;
+    for (double t = 0.0; t <= 6.28 && i < c.capacity; t = t + 0.001, i++) {
+      const double d = 3600.0 * (std::cos(t) * std::cos(t)) + 400.0 * (std::sin(t) * std::sin(t));
+      const double r = std::sqrt(1200.0 / d);
+      const double x = 40.0 * r * std::cos(t);
+      const double y = 40.0 * r * std::sin(t);
+      const POINT expected = {
+          (LONG)std::floor((std::cos(c.angle) * x - std::sin(c.angle) * y) + cx),
+          (LONG)std::floor(((std::cos(c.angle) * y + std::sin(c.angle) * x) + 135.0) + shiftY)};
+      ASSERT_EQ(actual[i], expected) << "sample " << i;
+    }
+    EXPECT_EQ(count, i);
+  }
+}
+
 TEST(EarOutlineTest, StoresNoMoreThanTheCapacity) {
   POINT buffer[101];
   buffer[100] = POINT{-7, -7};
