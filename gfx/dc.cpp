@@ -50,7 +50,7 @@ HGDIOBJ Swap(Handle& current, Object& next, HGDIOBJ nextHandle) {
   return previous;
 }
 
-HGDIOBJ SelectBitmap(DcObject& context, BitmapObject& bitmap, HGDIOBJ handle) {
+HGDIOBJ SelectBitmap(HDC contextHandle, DcObject& context, BitmapObject& bitmap, HGDIOBJ handle) {
   if (context.surfaceContext) return nullptr;
   if (handle == context.bitmap) return handle;
   // A bitmap lives in one memory context at a time; the stock default
@@ -58,7 +58,7 @@ HGDIOBJ SelectBitmap(DcObject& context, BitmapObject& bitmap, HGDIOBJ handle) {
   if (bitmap.selections > 0 && !bitmap.stock) return nullptr;
   HGDIOBJ previous = Swap(context.bitmap, bitmap, handle);
   context.target = SurfaceOfBitmap(bitmap);
-  ForgetPixelTarget();
+  RememberPixelTarget(contextHandle, context.target);
   return previous;
 }
 
@@ -77,7 +77,6 @@ void RetargetSurfaceDC(HDC dc, const Surface& surface) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr || !context->surfaceContext) return;
   context->target = Sanitised(surface);
-  ForgetPixelTarget();
   const RECT kept = context->damage;
   context->damage = {};
   AddDamage(*context, kept.left, kept.top, kept.right, kept.bottom);
@@ -173,7 +172,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ handle) {
     case Kind::Brush:
       return Swap(context->brush, *object, handle);
     case Kind::Bitmap:
-      return SelectBitmap(*context, static_cast<BitmapObject&>(*object), handle);
+      return SelectBitmap(dc, *context, static_cast<BitmapObject&>(*object), handle);
     default:
       return nullptr;
   }

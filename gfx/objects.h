@@ -147,12 +147,14 @@ void* AddObject(Object* object);
 // Frees the object and its slot. The handle is invalid afterwards.
 void RemoveObject(const void* handle);
 
-// The memory context that SetPixel wrote to last, and its pixels. A frame
-// sets thousands of single pixels in one context; this spares each of those
-// calls the handle lookup. Whatever retargets a context or frees an object
-// forgets it (ForgetPixelTarget), so it never names a stale handle or
-// pixels. Never a surface context: their pixels also grow their damage.
-// Like the rest of the drawing layer, for one thread.
+// The memory context that was last given a bitmap, and that bitmap's pixels.
+// A frame sets thousands of single pixels in one context; this spares each
+// of those SetPixel calls the handle lookup. Only SelectObject (a bitmap into
+// a memory context) and the release of that context change it, and nothing
+// on SetPixel's own path does, so that a caller's loop of SetPixel calls,
+// inlined, keeps it in registers. A selected bitmap cannot be deleted, so
+// the pixels live as long as the context keeps it. Like the rest of the
+// drawing layer, for one thread.
 struct PixelTarget {
   const void* dc = nullptr;  // null: none (and no handle is null)
   std::uint32_t* pixels = nullptr;
@@ -161,6 +163,10 @@ struct PixelTarget {
   std::ptrdiff_t stride = 0;
 };
 extern PixelTarget pixelTarget;
+inline void RememberPixelTarget(const void* dc, const Surface& s) {
+  pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
+                 static_cast<std::size_t>(s.height), s.stride};
+}
 inline void ForgetPixelTarget() {
   pixelTarget = PixelTarget{};
 }

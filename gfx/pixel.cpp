@@ -14,16 +14,12 @@ COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, 
   return color;
 }
 
-// Every call whose context is not the remembered one: looks the context up
-// and remembers it if it is a memory context.
+// Every call whose context is not the remembered one. Changes nothing that
+// SetPixel reads from pixelTarget.
 [[gnu::noinline]] COLORREF SetPixelLookingUp(HDC dc, int x, int y, COLORREF color) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
-  if (!context->surfaceContext) {
-    pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
-                   static_cast<std::size_t>(s.height), s.stride};
-  }
   // One unsigned compare per axis also refuses negative coordinates.
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(s.height))
@@ -43,7 +39,9 @@ using namespace gfx;
 // Every surface here holds 24-bit colour, so the colour set is the colour
 // asked for (its top byte dropped). Outside the pixels: -1, nothing set.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
-  const PixelTarget& target = pixelTarget;
+  // A copy, read whole before any test: an inlined loop of calls can then
+  // load it once.
+  const PixelTarget target = pixelTarget;
   if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
   // A negative coordinate converts to a huge size_t: one compare per axis.
   if (static_cast<std::size_t>(x) >= target.width || static_cast<std::size_t>(y) >= target.height)

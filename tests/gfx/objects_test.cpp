@@ -271,13 +271,26 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   EXPECT_EQ(GetPixel(memory, 1, 1), kBlue);
   EXPECT_EQ(firstPixels[4], 0u) << "went to the bitmap selected before";
 
-  // Another context in between, then back.
+  // Another context in between, then back; then that one given a bitmap of
+  // its own, and back again; then freed, which leaves this one as it was.
   HDC other = CreateCompatibleDC(nullptr);
   EXPECT_EQ(SetPixel(other, 0, 0, kBlue), kBlue) << "its 1x1 default bitmap";
   EXPECT_EQ(SetPixel(other, 1, 0, kBlue), CLR_INVALID);
   EXPECT_EQ(SetPixel(memory, 0, 1, kRed), kRed);
   EXPECT_EQ(GetPixel(memory, 0, 1), kRed);
+  HBITMAP third = CreateCompatibleBitmap(other, 4, 4);
+  HGDIOBJ otherOriginal = SelectObject(other, third);
+  EXPECT_EQ(SetPixel(other, 3, 3, kRed), kRed);
+  EXPECT_EQ(GetPixel(other, 3, 3), kRed);
+  EXPECT_EQ(SetPixel(memory, 3, 1, kBlue), CLR_INVALID) << "still 2 wide";
+  EXPECT_EQ(SetPixel(memory, 1, 0, kBlue), kBlue);
+  EXPECT_EQ(GetPixel(memory, 1, 0), kBlue);
+  EXPECT_EQ(GetPixel(other, 1, 0), 0u) << "went to the other context";
+  SelectObject(other, otherOriginal);
+  DeleteObject(third);
   DeleteDC(other);
+  EXPECT_EQ(SetPixel(memory, 0, 0, kRed), kRed);
+  EXPECT_EQ(GetPixel(memory, 0, 0), kRed);
 
   SelectObject(memory, original);
   EXPECT_EQ(SetPixel(memory, 1, 1, kRed), CLR_INVALID) << "the 1x1 default bitmap again";
