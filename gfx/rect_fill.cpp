@@ -35,6 +35,15 @@ void FillLongRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
   *reinterpret_cast<PixelOctet*>(end - 8) = octet;
 }
 
+// p[0..count) with the fill that suits a run of that length.
+void FillRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
+  if (count >= kLongRun) {
+    FillLongRun(p, count, pixel);
+  } else {
+    FillPixels(p, count, pixel);
+  }
+}
+
 }  // namespace
 }  // namespace gfx
 
@@ -60,21 +69,11 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
     // Whole rows with no gap between them (a full-surface fill, every
     // frame): one run.
     const std::int64_t count = width * (rows.end - rows.first);
-    std::uint32_t* const first = s.pixels + rows.first * s.stride;
-    if (count >= kLongRun) {
-      FillLongRun(first, count, fill->pixel);
-    } else {
-      FillPixels(first, count, fill->pixel);
-    }
+    FillRun(s.pixels + rows.first * s.stride, count, fill->pixel);
     return 1;
   }
   for (std::int64_t y = rows.first; y < rows.end; ++y) {
-    std::uint32_t* const row = s.pixels + y * s.stride + left;
-    if (width >= kLongRun) {
-      FillLongRun(row, width, fill->pixel);
-    } else {
-      FillPixels(row, width, fill->pixel);
-    }
+    FillRun(s.pixels + y * s.stride + left, width, fill->pixel);
   }
   return 1;
 }
