@@ -82,7 +82,8 @@ int OpenMutexDirectory() {
     int fd = OpenPrivateDirectory(runtimeDir);
     if (fd >= 0) return fd;
   }
-  return OpenFallbackMutexDirectory("/tmp");
+  const char* tmpDir = std::getenv("TMPDIR");
+  return OpenFallbackMutexDirectory(tmpDir != nullptr && tmpDir[0] == '/' ? tmpDir : "/tmp");
 }
 
 std::string MutexFileName(std::string_view name) {

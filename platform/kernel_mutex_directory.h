@@ -19,7 +19,8 @@ int OpenPrivateDirectory(const char* path);
 int OpenFallbackMutexDirectory(const char* base);
 
 // The directory for named mutexes: $XDG_RUNTIME_DIR, read afresh on each call,
-// when it is set and passes the checks; otherwise the fallback under /tmp.
+// when it is set and passes the checks; otherwise the fallback under $TMPDIR
+// when that is an absolute path, or under /tmp.
 // Returns a close-on-exec descriptor or -1 with errno set.
 int OpenMutexDirectory();
 

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@ extern char** environ;
 namespace {
 
 using kernel_test::Entries;
+using kernel_test::ScopedEnv;
 using kernel_test::ScratchDir;
 
 SECURITY_ATTRIBUTES InheritableAttributes() {
@@ -97,26 +97,24 @@ constexpr int kCreated = 0;
 constexpr int kExists = 1;
 
 // Each test gets its own $XDG_RUNTIME_DIR (scratch/run), so that every name
-// starts free; the children inherit it.
+// starts free, and its own $TMPDIR (scratch/tmp), so that the fallback never
+// meets a real /tmp/frelna-<uid>; the children inherit both.
 class NamedMutex : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.path.empty());
     runtimeDir_ = scratch_.path / "run";
+    tmpDir_ = scratch_.path / "tmp";
     ASSERT_EQ(mkdir(runtimeDir_.c_str(), 0700), 0);
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) {
-      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
+    ASSERT_EQ(mkdir(tmpDir_.c_str(), 0700), 0);
+    runtimeEnv_.Set(runtimeDir_.c_str());
+    tmpEnv_.Set(tmpDir_.c_str());
   }
   ScratchDir scratch_;
   std::filesystem::path runtimeDir_;
-  std::optional<std::string> saved_;
+  std::filesystem::path tmpDir_;
+  ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", nullptr};
+  ScopedEnv tmpEnv_{"TMPDIR", nullptr};
 };
 
 TEST_F(NamedMutex, FirstCreationSucceedsAndSecondInProcessFindsIt) {
@@ -225,7 +223,8 @@ TEST_F(NamedMutex, EveryNameStaysInsideTheDirectory) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS)) << name;
     handles.push_back(h);
   }
-  EXPECT_EQ(Entries(scratch_.path), std::vector<std::string>{"run"});
+  EXPECT_EQ(Entries(scratch_.path), (std::vector<std::string>{"run", "tmp"}));
+  EXPECT_TRUE(Entries(tmpDir_).empty());
   std::vector<std::string> files = Entries(runtimeDir_);
   EXPECT_EQ(files.size(), std::size(names) + 1);  // one lock file per name, and the gate
   for (const std::string& file : files) {
@@ -251,12 +250,30 @@ TEST_F(NamedMutex, DescriptorsAreCloseOnExec) {
   CloseHandle(h);
 }
 
-TEST_F(NamedMutex, UnsafeRuntimeDirIsNotUsed) {
-  ASSERT_EQ(chmod(runtimeDir_.c_str(), 0755), 0);
-  HANDLE h = CreateMutexA(nullptr, TRUE, "frelna kernel test: unsafe runtime dir");
-  EXPECT_NE(h, nullptr) << "the private fallback under /tmp serves instead";
-  EXPECT_TRUE(Entries(runtimeDir_).empty());
-  CloseHandle(h);
+// Without a usable $XDG_RUNTIME_DIR the lock lives in $TMPDIR/frelna-<uid>.
+TEST_F(NamedMutex, FallbackLivesUnderTmpdir) {
+  const std::string fallback = "frelna-" + std::to_string(geteuid());
+  struct Case {
+    const char* what;
+    void (*spoil)(const std::filesystem::path& runtimeDir, ScopedEnv& runtimeEnv);
+  };
+  const Case cases[] = {
+      {"unset", [](const auto&, ScopedEnv& env) { env.Set(nullptr); }},
+      {"relative", [](const auto&, ScopedEnv& env) { env.Set("run"); }},
+      {"open to others", [](const auto& dir, ScopedEnv&) { chmod(dir.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    c.spoil(runtimeDir_, runtimeEnv_);
+    HANDLE h = CreateMutexA(nullptr, TRUE, "t");
+    EXPECT_NE(h, nullptr) << c.what;
+    EXPECT_EQ(Probe("t"), kExists) << c.what;
+    EXPECT_TRUE(Entries(runtimeDir_).empty()) << c.what;
+    EXPECT_EQ(Entries(tmpDir_), std::vector<std::string>{fallback}) << c.what;
+    EXPECT_EQ(Entries(tmpDir_ / fallback).size(), 2u) << c.what;  // the gate and the lock
+    CloseHandle(h);
+    chmod(runtimeDir_.c_str(), 0700);
+    runtimeEnv_.Set(runtimeDir_.c_str());
+  }
 }
 
 TEST_F(NamedMutex, PlantedSymlinkIsNotFollowed) {
