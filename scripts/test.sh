@@ -35,7 +35,7 @@ step "32-bit Windows build"
 step "Debian package: built, checked by lintian, installed, run and removed"
 deb=$("$root/scripts/package.sh")
 lintian --fail-on error,warning "$deb"
-bash "$root/tests/e2e/installed_test.sh" "$deb"
+E2E_BARRIER="$root/build/tests/e2e/x11-barrier" bash "$root/tests/e2e/installed_test.sh" "$deb"
 
 step "benchmark smoke run (no timings asserted)"
 "$root/build/bench/frelna-bench" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null

@@ -6,7 +6,7 @@
 # frelna-frames composes, and apt-get remove takes every file away again.
 # Run by scripts/test.sh, not by ctest: it installs into the system, so it
 # needs root or sudo, and it takes a lock so that two runs never overlap.
-#   installed_test.sh PACKAGE.deb
+#   E2E_BARRIER=BUILD/tests/e2e/x11-barrier installed_test.sh PACKAGE.deb
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../desktop/installed_files.sh"
 deb=$(realpath "$1")
