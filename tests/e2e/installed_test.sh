@@ -24,7 +24,10 @@ apt_get() {
 }
 installed() { dpkg-query -W -f='${Status}' frelna 2>/dev/null | grep -q 'install ok installed'; }
 
-exec 9>/run/lock/frelna-installed-test.lock
+# One run at a time on this machine: a lock on dpkg's database directory,
+# which every run shares and which needs no file of its own (dpkg's own
+# locks are of another kind and do not meet this one).
+exec 9</var/lib/dpkg
 flock 9
 installed && fail "a frelna package is installed already: remove it first (apt-get remove frelna)"
 trap 'e2e_cleanup; installed && apt_get remove frelna >/dev/null 2>&1' EXIT
