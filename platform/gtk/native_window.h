@@ -2,6 +2,7 @@
 // helpers its callbacks use to hand what happened to the core.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
@@ -36,6 +37,14 @@ struct NativeWindow {
 }  // namespace platform::backend
 
 namespace platform::gtk {
+
+// What Open says when GTK opened no display: "cannot open " and every display
+// GDK tried, as GDK_BACKEND, a --display option, WAYLAND_DISPLAY and DISPLAY
+// name them, e.g. "cannot open Wayland display wayland-0 or display :0".
+std::string UnopenedDisplayError();
+// From now on, should the connection to `display` break, the program prints
+// one line naming the display on stderr and ends with status 1.
+void ExitWhenDisplayLost(GdkDisplay* display);
 
 // The core's entry points, noting that a message was queued so that
 // WaitForEvents returns. Every GTK callback of this backend goes through these.

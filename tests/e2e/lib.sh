@@ -39,9 +39,9 @@ poll() {
   done
 }
 
-# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set), window
-# manager and runtime directory (the program's single-instance lock lives
-# there, away from a developer's running copy).
+# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set; its
+# process e2e_xvfb_pid), window manager and runtime directory (the program's
+# single-instance lock lives there, away from a developer's running copy).
 e2e_start_desktop() {
   export XDG_RUNTIME_DIR=$e2e_work/run HOME=$e2e_work/home
   export XDG_CONFIG_HOME=$e2e_work/config XDG_CACHE_HOME=$e2e_work/cache
@@ -51,6 +51,7 @@ e2e_start_desktop() {
   export GDK_BACKEND=x11
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
     >"$e2e_work/xvfb.log" 2>&1 &
+  e2e_xvfb_pid=$!
   e2e_pids+=($!)
   poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
   DISPLAY=":$(head -n1 "$e2e_work/display")"
