@@ -89,6 +89,14 @@ void ConnectDialog(backend::NativeWindow* box);
 // pango_font_description_free.
 PangoFontDescription* NewDialogFont();
 
+// False when the display has no font at all (a fontconfig that finds none).
+// Pango then lays text out at no defined height, and GTK would size windows
+// by that: widgets show no text (ShownText), and keep it as the name they give
+// assistive technologies (NameWidget).
+bool DisplayHasFonts();
+const char* ShownText(const std::string& text);  // valid while `text` is
+void NameWidget(GtkWidget* widget, const std::string& text);
+
 // The screen resolution GTK lays text out at, in dots per inch.
 double ScreenDpi();
 
