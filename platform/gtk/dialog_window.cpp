@@ -137,7 +137,7 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   box->window = window;
   GtkWindow* gtkWindow = GTK_WINDOW(window);
-  gtk_window_set_title(gtkWindow, desc.titleUtf8.c_str());
+  gtk::SetWindowTitle(gtkWindow, desc.titleUtf8);
   gtk_window_set_resizable(gtkWindow, FALSE);
   gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_skip_taskbar_hint(gtkWindow, TRUE);

@@ -58,6 +58,10 @@ backend::NativeWindow* FindNativeWindow(HWND hwnd);
 void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
 
+// Sets the title; on X11, once the window is realized, also writes the older
+// name properties that GDK leaves out where the locale cannot encode it.
+void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8);
+
 // Once `window` is realized, tells the window manager which frame actions
 // and buttons it has: move and close always, the others as given.
 void AllowFrameFunctions(GtkWidget* window, bool resizable, bool maximizable, bool minimizable);
