@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_desktop
 e2e_launch "$1"
 
-kill "$e2e_xvfb_pid"
+kill "$xvfb_pid"
 e2e_wait_exit "$frelna_pid" 20
 [[ "$exit_status" == 1 ]] || fail "exit status $exit_status after the X server went away"
 expected="frelna: lost the connection to the display $DISPLAY"
