@@ -123,9 +123,15 @@ void Show(NativeWindow* window, int showCommand) {
   window->record.lastShowCommand = showCommand;
 }
 
+// Of past dialog boxes only the one destroyed last keeps its record.
 void Destroy(NativeWindow* window) {
   window->record.destroyed = true;
   window->record.shown = false;
+  if (!window->record.isDialog) return;
+  std::erase_if(TheState().windows, [window](const auto& entry) {
+    const headless::WindowRecord& r = entry.second->record;
+    return entry.second.get() != window && r.isDialog && r.destroyed;
+  });
 }
 
 void SetEnabled(NativeWindow* window, bool enabled) {
@@ -146,6 +152,8 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   }
   r.lastDirty = dirty;
   ++r.presentCount;
+  if (r.presentTimes.size() == headless::kPresentTimesKept)
+    r.presentTimes.erase(r.presentTimes.begin());
   r.presentTimes.push_back(TheState().nowMs);
 }
 
