@@ -87,8 +87,9 @@ struct WindowRecord {
   // The clock at each of the last kPresentTimesKept Presents, oldest first.
   std::vector<std::uint64_t> presentTimes;
   RECT lastDirty{};
-  // The client pixels as last presented (0x00RRGGBB, clientWidth per row);
-  // empty before the first Present.
+  // The client pixels as the display shows them (0x00RRGGBB, clientWidth per
+  // row): each Present copies its dirty area over what earlier ones showed,
+  // from black at the first; empty before the first Present.
   std::vector<std::uint32_t> presented;
 };
 const WindowRecord* Record(HWND hwnd);

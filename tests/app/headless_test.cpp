@@ -1,10 +1,13 @@
-// What the headless backend keeps of a long run of the program: a bounded
-// record, whatever the number of boxes and frames.
+// What the headless backend shows of a window, and what it keeps of a long
+// run of the program: a bounded record, whatever the number of boxes and
+// frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/win32.h"
 #include "res/resource.h"
@@ -16,6 +19,49 @@ using app_test::MainRecord;
 using app_test::MainWindow;
 using platform::headless::At;
 using platform::headless::Record;
+
+// A 4 x 3 client area: what it shows after each Present of a surface filled
+// with one colour, over a dirty rectangle.
+TEST(HeadlessPresent, ShowsOnlyTheDirtyAreaOverWhatWasShown) {
+  using namespace platform::headless;
+  Reset();
+  platform::backend::TopLevelDesc desc;
+  desc.hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x4242});
+  desc.outerWidth = 4 + 2 * kBorder;
+  desc.outerHeight = 3 + 2 * kBorder + kCaption;
+  int width = 0, height = 0;
+  platform::backend::NativeWindow* native =
+      platform::backend::CreateTopLevel(desc, &width, &height);
+  ASSERT_EQ(width, 4);
+  ASSERT_EQ(height, 3);
+  struct Step {
+    std::uint32_t fill;
+    RECT dirty;
+    std::vector<std::uint32_t> shown;
+  };
+  constexpr std::uint32_t A = 0xAAAAAA, B = 0xBBBBBB;
+  // clang-format off
+  const Step steps[] = {
+      {A, {1, 1, 3, 2},     {0, 0, 0, 0,
+                             0, A, A, 0,
+                             0, 0, 0, 0}},
+      {B, {-5, 2, 99, 9},   {0, 0, 0, 0,
+                             0, A, A, 0,
+                             B, B, B, B}},  // cut to the client area
+      {A, {3, 0, 3, 3},     {0, 0, 0, 0,
+                             0, A, A, 0,
+                             B, B, B, B}},  // empty: nothing copied
+  };
+  // clang-format on
+  std::vector<std::uint32_t> pixels(12);
+  for (const Step& step : steps) {
+    std::fill(pixels.begin(), pixels.end(), step.fill);
+    platform::backend::Present(native, gfx::Surface{pixels.data(), 4, 3, 4}, step.dirty);
+    EXPECT_EQ(Record(desc.hwnd)->presented, step.shown) << std::hex << step.fill;
+  }
+  EXPECT_EQ(Record(desc.hwnd)->presentCount, 3);
+  Reset();
+}
 
 using HeadlessRecords = app_test::AppTest;
 
