@@ -45,7 +45,9 @@ void At(std::uint64_t ms, std::function<void()> action) {
   TheState().actions.emplace(ms, std::move(action));
 }
 
-void Busy(std::uint64_t ms) { TheState().nowMs += ms; }
+void Busy(std::uint64_t ms) {
+  TheState().nowMs += ms;
+}
 
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   events::QueueInput(hwnd, message, wParam, lParam);
