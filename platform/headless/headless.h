@@ -28,9 +28,8 @@ constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
 // How many of a window's latest Present times its record keeps.
 constexpr std::size_t kPresentTimesKept = 64;
-// What DialogFontMetrics reports for every face and size: the base units of
-// the classic 8 pt dialog font at 96 dpi.
-constexpr FontMetrics kDialogFont{6, 13};
+// What DialogFontMetrics reports for every face and size.
+constexpr FontMetrics kDialogFont = kDefaultDialogFont;
 
 // A fresh start: the window manager's ResetForTests, then the clock at 0, no
 // scripted action, no window record, the display openable.
