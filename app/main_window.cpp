@@ -1,8 +1,8 @@
 // WinMain: the single-instance guard, the main window, the off-screen surface,
 // the frame timer and the message loop.
 #include "app/app.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
+#include "win32/windows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // written beside each implementation in gfx/.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 // Objects. Stock objects are never freed; DeleteObject on one is harmless.
 // DeleteObject on a pen, brush or bitmap that is selected into a context

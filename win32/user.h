@@ -2,7 +2,7 @@
 // platform's names, signatures and meanings.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 // Classes and windows.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);

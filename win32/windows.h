@@ -6,7 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "platform/win32_types.h"
-#include "gfx/gdi.h"
-#include "platform/user.h"
+#include "win32/gdi.h"
+#include "win32/types.h"
+#include "win32/user.h"
 #endif

@@ -1,5 +1,5 @@
 // The last-error code: one per thread, as on the platform.
-#include "platform/user.h"
+#include "win32/user.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;

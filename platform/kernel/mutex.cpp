@@ -50,8 +50,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel_mutex_directory.h"
-#include "platform/user.h"
+#include "platform/kernel/mutex_directory.h"
+#include "win32/user.h"
 
 namespace {
 
@@ -320,7 +320,7 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
 
 namespace platform {
 
-// Declared in platform/test_reset.h.
+// Declared in platform/user/test_reset.h.
 void CloseAllKernelHandlesForTests() {
   KernelObjects& objects = Objects();
   std::lock_guard<std::mutex> guard(objects.lock);

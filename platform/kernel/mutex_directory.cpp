@@ -1,4 +1,4 @@
-#include "platform/kernel_mutex_directory.h"
+#include "platform/kernel/mutex_directory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

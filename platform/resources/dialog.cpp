@@ -5,8 +5,8 @@
 // creation data.
 #include <cstdlib>
 
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
+#include "platform/resources/reader.h"
+#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 // row padded to a DWORD.
 #include <cstdlib>
 
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
+#include "platform/resources/reader.h"
+#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 // items), then the items. A pop-up is WORD flags with MF_POPUP and its text,
 // followed by its own items; a command is WORD flags, WORD id and its text.
 // MF_END marks the last item of each level.
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
+#include "platform/resources/reader.h"
+#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {

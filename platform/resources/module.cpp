@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/resources/reader.h"
+#include "platform/resources/resources.h"
 #include "res/compiled_resources.h"
+#include "win32/user.h"
 
 // The objects behind the handles. They live until the process ends: icons
 // and cursors are shared, as LoadIcon and LoadCursor hand them out, and this

@@ -1,6 +1,6 @@
-#include "platform/resource_reader.h"
+#include "platform/resources/reader.h"
 
-#include "platform/codepage.h"
+#include "platform/kernel/codepage.h"
 
 namespace platform {
 

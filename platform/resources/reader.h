@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 namespace platform {
 

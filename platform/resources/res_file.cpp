@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/codepage.h"
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
+#include "platform/kernel/codepage.h"
+#include "platform/resources/reader.h"
+#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 namespace platform {
 

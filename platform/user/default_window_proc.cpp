@@ -1,10 +1,10 @@
 // DefWindowProcA: the default processing of the messages that the program's
 // windows meet.
-#include "gfx/gdi.h"
 #include "gfx/surface.h"
 #include "platform/backend.h"
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

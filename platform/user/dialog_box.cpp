@@ -4,9 +4,9 @@
 #include <span>
 
 #include "platform/backend.h"
-#include "platform/resources.h"
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/resources/resources.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

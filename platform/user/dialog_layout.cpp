@@ -2,8 +2,8 @@
 // control kinds, texts and the focus.
 #include <strings.h>
 
-#include "platform/resources.h"
-#include "platform/window_manager.h"
+#include "platform/resources/resources.h"
+#include "platform/user/window_manager.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 // How the backends' reports become queued messages.
 #include "platform/events.h"
 
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform::events {
 

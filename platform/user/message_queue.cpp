@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "platform/backend.h"
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

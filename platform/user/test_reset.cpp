@@ -1,6 +1,6 @@
-#include "platform/test_reset.h"
+#include "platform/user/test_reset.h"
 
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "gfx/surface.h"
 #include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/resources.h"
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/kernel/codepage.h"
+#include "platform/resources/resources.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/user.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

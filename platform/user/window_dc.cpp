@@ -1,8 +1,8 @@
 // GetDC and ReleaseDC: the one context over a window's client pixels.
 #include "platform/backend.h"
-#include "platform/user.h"
-#include "platform/window_dc_observer.h"
-#include "platform/window_manager.h"
+#include "platform/user/window_dc_observer.h"
+#include "platform/user/window_manager.h"
+#include "win32/user.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 // change nothing on screen and so reach no backend.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 // What the window manager's own files share: the window and class tables,
 // the update areas, the timers and the posted-message queue. Not for use
-// outside platform/ (tests reset it all through platform/test_reset.h).
+// outside platform/user/ (tests reset it all through
+// platform/user/test_reset.h).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 
 #include "gfx/surface.h"
 #include "platform/backend.h"
-#include "platform/resources.h"
-#include "platform/win32_types.h"
+#include "platform/resources/resources.h"
+#include "win32/types.h"
 
 namespace platform {
 

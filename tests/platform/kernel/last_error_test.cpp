@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/user.h"
+#include "win32/user.h"
 
 namespace {
 

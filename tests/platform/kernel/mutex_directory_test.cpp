@@ -1,4 +1,4 @@
-#include "platform/kernel_mutex_directory.h"
+#include "platform/kernel/mutex_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/platform/kernel_test_dirs.h"
+#include "tests/platform/kernel/test_dirs.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel_mutex_directory.h"
-#include "platform/user.h"
-#include "tests/platform/kernel_mutex_probe.h"
-#include "tests/platform/kernel_test_dirs.h"
+#include "platform/kernel/mutex_directory.h"
+#include "tests/platform/kernel/mutex_probe.h"
+#include "tests/platform/kernel/test_dirs.h"
+#include "win32/user.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/resources/resources.h"
 #include "res/resource.h"
+#include "win32/user.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace user_test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
-#include "tests/platform/user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 
