@@ -1,6 +1,6 @@
 // The drawing operations of the stand-in, with the platform's names,
-// signatures and meanings. Pixel rules that the platform leaves open are
-// written beside each implementation in gfx/.
+// signatures and meanings. gfx/ implements them; pixel rules that the
+// platform leaves open are written beside each implementation there.
 #pragma once
 
 #include "win32/types.h"
@@ -42,10 +42,3 @@ BOOL WINAPI PtInRegion(HRGN region, int x, int y);
 // Block transfer; only SRCCOPY is supported.
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
                    int ySource, DWORD rop);
-
-// Process and object accounting (kernel and window manager, declared here so
-// that tests of the drawing layer can count live objects). GR_GDIOBJECTS gives
-// the number of drawing objects the process holds: pens, brushes, bitmaps,
-// regions and contexts, stock objects excluded.
-HANDLE WINAPI GetCurrentProcess(void);
-DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags);

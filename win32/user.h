@@ -1,5 +1,7 @@
-// The window manager and kernel services of the stand-in, with the
-// platform's names, signatures and meanings.
+// The window manager's functions (user32 on Windows), with the platform's
+// names, signatures and meanings. platform/user/ implements them, but for the
+// resource functions (platform/resources/) and GetGuiResources (gfx/, which
+// keeps the count of drawing objects).
 #pragma once
 
 #include "win32/types.h"
@@ -41,27 +43,17 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 
-// Resources of a module.
+// Icons, cursors and menus from a module's resources.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name);
-HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
-HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
-LPVOID WINAPI LockResource(HGLOBAL data);
-DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 
 // Dialog boxes.
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                                DLGPROC dialogProc, LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 
-// Kernel.
-HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
-BOOL WINAPI CloseHandle(HANDLE handle);
-DWORD WINAPI GetLastError(void);
-void WINAPI SetLastError(DWORD error);
-
-// The program's entry, called by the stand-in's main() with this module's
-// instance, no previous instance, an empty command line and SW_SHOWDEFAULT.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+// Object accounting. GR_GDIOBJECTS gives the number of drawing objects the
+// process holds: pens, brushes, bitmaps, regions and contexts, stock objects
+// excluded.
+DWORD WINAPI GetGuiResources(HANDLE process, DWORD flags);

@@ -1,5 +1,5 @@
 // The last-error code: one per thread, as on the platform.
-#include "win32/user.h"
+#include "win32/kernel.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;

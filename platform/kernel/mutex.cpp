@@ -51,7 +51,8 @@
 #include <vector>
 
 #include "platform/kernel/mutex_directory.h"
-#include "win32/user.h"
+#include "platform/kernel/test_reset.h"
+#include "win32/kernel.h"
 
 namespace {
 
@@ -320,7 +321,6 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
 
 namespace platform {
 
-// Declared in platform/user/test_reset.h.
 void CloseAllKernelHandlesForTests() {
   KernelObjects& objects = Objects();
   std::lock_guard<std::mutex> guard(objects.lock);

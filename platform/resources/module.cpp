@@ -1,14 +1,14 @@
 // The Win32 face of the loader. This process has one module, whose resources
-// are the embedded app.res: every module handle, null included, finds them
-// (LoadIconA and LoadCursorA excepted, where a null module asks for the
-// system's own icons and cursors).
+// are the ones the program links in (ModuleResourceData): every module
+// handle, null included, finds them (LoadIconA and LoadCursorA excepted,
+// where a null module asks for the system's own icons and cursors).
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/resources/reader.h"
 #include "platform/resources/resources.h"
-#include "res/compiled_resources.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 // The objects behind the handles. They live until the process ends: icons
@@ -68,10 +68,6 @@ HICON SharedIcon(LPCSTR name, const std::uint8_t* source) {
 }
 
 }  // namespace
-
-std::span<const std::uint8_t> ModuleResourceData() {
-  return res::CompiledResources();
-}
 
 const IconImage* IconImageOf(HICON icon) {
   for (const auto& known : Icons()) {

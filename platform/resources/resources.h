@@ -1,6 +1,7 @@
 // The module's resources: the compiled resource file (standard .res format)
-// that the build embeds, the loader that finds a resource by type and name,
-// and readers for the standard menu, dialog and icon formats.
+// that the program hands over (module_data.h), the loader that finds a
+// resource by type and name, and readers for the standard menu, dialog and
+// icon formats.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/module_data.h"
 #include "win32/types.h"
 
 namespace platform {
@@ -72,9 +74,6 @@ constexpr FontMetrics kDefaultDialogFont{6, 13};
 // Every reader checks each read against the end of the span it is given and
 // returns false, never reading past it, when the data is cut short or
 // malformed. On false the output is unspecified.
-
-// The compiled resources embedded in this program (app.res).
-std::span<const std::uint8_t> ModuleResourceData();
 
 // Finds the resource of `type` and `name` in `res`, a file in the standard
 // .res format, and sets *out to its data. `type` and `name` are each a string

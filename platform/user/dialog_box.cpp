@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/resources/resources.h"
 #include "platform/user/window_manager.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/user/test_reset.h"
 
+#include "platform/kernel/test_reset.h"
 #include "platform/user/window_manager.h"
 
 namespace platform {

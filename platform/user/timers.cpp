@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/user/window_manager.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "win32/user.h"
+#include "win32/kernel.h"
 
 namespace {
 

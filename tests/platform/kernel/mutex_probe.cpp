@@ -14,7 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "win32/user.h"
+#include "win32/kernel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/kernel/mutex_directory.h"
 #include "tests/platform/kernel/mutex_probe.h"
 #include "tests/platform/kernel/test_dirs.h"
-#include "win32/user.h"
+#include "win32/kernel.h"
 
 namespace {
 

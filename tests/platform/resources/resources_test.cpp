@@ -9,6 +9,7 @@
 
 #include "platform/resources/resources.h"
 #include "res/resource.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace {
