@@ -8,8 +8,8 @@ namespace {
 
 // "Фрельна" in the Windows-1251 code page.
 const char kCaption[] = "\xD4\xF0\xE5\xEB\xFC\xED\xE0";
-// WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX: no sizing border, no maximise box.
-const DWORD kMainWindowStyle = 0x000A0000;
+// No sizing border, no maximise box.
+const DWORD kMainWindowStyle = WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // True when another copy of the program holds the guard's name.
 bool AnotherCopyRuns() {
