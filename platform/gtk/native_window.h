@@ -65,8 +65,8 @@ bool IsOpeningMenuBar();
 // bar only through the core (EnterMenuMode lends GTK the key for a moment).
 void TakeBackMenuBarKey();
 
-// Wires the main window's keyboard (key releases) and the client area's
-// mouse buttons, exposes and drawing.
+// Wires the main window's keyboard (key presses, releases and the loss of
+// the focus) and the client area's mouse buttons, exposes and drawing.
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
