@@ -1,6 +1,5 @@
 // The display connection, the clock and the wait for events.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/events.h"
@@ -60,10 +59,10 @@ bool Open(std::string* error) {
   if (opened) return true;
   g_set_prgname("frelna");
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* name = std::getenv("DISPLAY");
-    if (error) *error = std::string("cannot open display ") + (name && *name ? name : "(none)");
+    if (error) *error = gtk::UnopenedDisplayError();
     return false;
   }
+  gtk::ExitWhenDisplayLost(gdk_display_get_default());
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
