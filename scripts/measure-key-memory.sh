@@ -14,8 +14,9 @@ runs=${2:-5}
 if [[ ! -x "$build/app/frelna" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target frelna >/dev/null
+cmake --build "$build" --target frelna x11-barrier >/dev/null
 frelna=$build/app/frelna
+export E2E_BARRIER=$build/tests/e2e/x11-barrier
 
 source "$root/tests/e2e/lib.sh"
 e2e_start_desktop
@@ -38,9 +39,9 @@ tap() {
   done
 }
 
-# The memory once the program has had time to handle what it was sent.
+# The memory once the program has handled all it was sent.
 settled_rss_kb() {
-  sleep 2
+  e2e_settle
   rss_kb
 }
 

@@ -31,7 +31,7 @@ step "the program under AddressSanitizer and LeakSanitizer: a scripted session"
 # Its own build: the unit tests' sanitizer build above leaves GTK out.
 cmake -S "$root" -B "$root/build-asan-gtk" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames
+cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames x11-barrier
 ctest --test-dir "$root/build-asan-gtk" --output-on-failure -L sanitize --no-tests=error
 
 step "32-bit Windows build"

@@ -28,8 +28,8 @@ e2e_pids+=($!)
 e2e_find_other() { other_window=$(xdotool search --onlyvisible --class xmessage | head -n1); }
 poll 10 e2e_find_other || fail "the other window did not appear"
 away_and_back() {
-  xdotool windowactivate --sync "$other_window"
-  xdotool windowactivate --sync "$frelna_window"
+  activate "$other_window"
+  activate "$frelna_window"
 }
 
 # After each, a click on the client area must reach the program and pause
