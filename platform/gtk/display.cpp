@@ -27,6 +27,19 @@ void IterateAtMost(std::uint64_t ms) {
   g_source_unref(timer);
 }
 
+// The application id names the window to the desktop: it is the program name
+// (WM_CLASS's instance part on X11, the app id on Wayland) and the class
+// (WM_CLASS's class part), so that the desktop matches the window with the
+// installed .desktop entry and its icon. GTK derives the class from the
+// program name with its first letter in upper case unless --class gave one:
+// only a derived class is replaced.
+void UseAppIdAsClass() {
+  std::string derived = FRELNA_APP_ID;
+  derived[0] = g_ascii_toupper(derived[0]);
+  if (g_strcmp0(gdk_get_program_class(), derived.c_str()) == 0)
+    gdk_set_program_class(FRELNA_APP_ID);
+}
+
 }  // namespace
 
 void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,7 +70,8 @@ namespace platform::backend {
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
-  g_set_prgname("frelna");
+  // Before GTK reads its options, so that --name and --class still win.
+  g_set_prgname(FRELNA_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
@@ -66,6 +80,7 @@ bool Open(std::string* error) {
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
+  gtk::UseAppIdAsClass();
   opened = true;
   return true;
 }

@@ -98,6 +98,10 @@ const WindowRecord* Record(HWND hwnd) {
   return it == windows.end() ? nullptr : &it->second->record;
 }
 
+int RecordCount() {
+  return static_cast<int>(TheState().windows.size());
+}
+
 int TopLevelCount() {
   return TheState().topLevelCount;
 }
@@ -105,6 +109,13 @@ int TopLevelCount() {
 const WindowRecord* OpenDialog() {
   backend::NativeWindow* box = OpenDialogWindow();
   return box != nullptr ? &box->record : nullptr;
+}
+
+int OpenDialogCount() {
+  int open = 0;
+  for (const auto& [hwnd, native] : TheState().windows)
+    open += native->record.isDialog && !native->record.destroyed;
+  return open;
 }
 
 void PressDialogButton(int id) {
