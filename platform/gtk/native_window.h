@@ -74,8 +74,12 @@ GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
 // is no input of the window's.
 bool IsOpeningMenuBar();
 
-// Wires the main window's keyboard (key releases) and the client area's
-// mouse buttons, exposes and drawing.
+// Leaves GTK without a menu-bar key of its own, so that F10 opens the menu
+// bar only through the core (EnterMenuMode lends GTK the key for a moment).
+void TakeBackMenuBarKey();
+
+// Wires the main window's keyboard (key presses, releases and the loss of
+// the focus) and the client area's mouse buttons, exposes and drawing.
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 

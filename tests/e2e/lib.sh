@@ -311,3 +311,20 @@ menu_keys() {
 }
 
 e2e_box_gone() { ! e2e_find_box; }
+
+# The program's open menus: its visible override-redirect windows (the
+# drop-down menus; its main window and the box are managed), one id a line.
+e2e_menu_popups() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$frelna_pid" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+  done
+  return 0
+}
+e2e_menu_open() { [[ -n "$(e2e_menu_popups)" ]]; }
+# A menu is open and it is not the one with id $1 (say, Right moved on).
+e2e_other_menu_open() {
+  local open
+  open=$(e2e_menu_popups)
+  [[ -n "$open" ]] && ! grep -qx "$1" <<<"$open"
+}
