@@ -228,3 +228,28 @@ open_about_box() {
 }
 
 e2e_box_gone() { ! e2e_find_box; }
+
+# e2e_ask_wm WINDOW ACTION...: asks the window manager for state changes, as
+# a pager or a key binding would (see wm_request.py), and waits until it has
+# handled them: it handles such requests in order, so once the
+# _NET_WM_STATE_ABOVE asked for after them has come and gone, so have they.
+e2e_ask_wm() {
+  local request
+  request=$(dirname "${BASH_SOURCE[0]}")/wm_request.py
+  /usr/bin/python3 "$request" "$@" +ABOVE || fail "cannot ask the window manager for $*"
+  poll 10 e2e_in_state "$1" ABOVE || fail "the window manager did not handle $*"
+  /usr/bin/python3 "$request" "$1" -ABOVE || fail "cannot ask the window manager for -ABOVE"
+  poll 10 e2e_not_in_state "$1" ABOVE || fail "the window manager did not handle -ABOVE"
+}
+e2e_in_state() { xprop -id "$1" _NET_WM_STATE | grep -qE "_NET_WM_STATE_$2(,|$)"; }
+e2e_not_in_state() { ! e2e_in_state "$@"; }
+
+# An X window's size, WIDTHxHEIGHT.
+window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+e2e_has_size() { [[ "$(window_size "$1")" == "$2" ]]; }
+e2e_at() { [[ "$(window_origin "$1")" == "$2 $3" ]]; }
+
+# The window is on screen: mapped, and not minimised.
+e2e_shown() {
+  xwininfo -id "$1" | grep -q 'Map State: IsViewable' && e2e_not_in_state "$1" HIDDEN
+}
