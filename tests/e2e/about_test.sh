@@ -39,6 +39,7 @@ poll 10 e2e_shown "$frelna_window" || fail "minimised, the box keeps its window 
 e2e_ask_wm "$box_window" +FULLSCREEN
 poll 10 e2e_not_in_state "$box_window" FULLSCREEN || fail "the box stays fullscreen"
 poll 10 e2e_has_size "$box_window" "$box_size" || fail "the box is $(window_size "$box_window"), not $box_size"
+
 texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")
 for expected in $'frame\tО программе' $'push button\tOK' \
   $'label\tКурсовая работа по компьютерной графике' $'label\tФларисова Е.М. ВК-618' \
@@ -59,6 +60,7 @@ activate "$box_window"
 xdotool key alt+F4
 # Keys and clicks on the main window do nothing while the box is up.
 xdotool mousemove $((client_x + 400)) $((client_y + 300)) click 1
+e2e_settle "$box_window"
 e2e_find_box || fail "Esc, the close box or Alt+F4 closed the box"
 assert_frozen "after Esc, the close box and Alt+F4"
 
@@ -80,8 +82,6 @@ assert_running "after OK was clicked"
 
 # Exit: F10 opens the first menu, Down and Return choose Выход.
 activate "$frelna_window"
-xdotool key F10
-sleep 0.3
-xdotool key Down Return
+menu_keys F10 Down Return
 e2e_wait_exit "$frelna_pid" 10
 [[ "$exit_status" == 0 ]] || fail "Exit: exit status $exit_status"

@@ -5,11 +5,11 @@
 # second copy that ends at once with status 0 and opens no window.
 # Headless weston has no input devices and no way to ask a window to close:
 # wayland_input_test.sh drives the program through a nested weston instead.
-#   wayland_test.sh FRELNA FRELNA_FRAMES APP_ID
+#   FRELNA_APP_ID=ID wayland_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 wl_require_weston
-app_id=$3
+app_id=${FRELNA_APP_ID:?the application id the build gives the program}
 wl_start_weston headless
 wl_launch "$1"
 
