@@ -47,16 +47,24 @@ bool WriteSheet(const std::string& path, std::string* error) {
   return frelna_frames::WritePngFile(path, sheet.image, error);
 }
 
+// Everything the tool writes to standard output must reach it: a full disk
+// or a closed file there is a failed write like any other.
+bool WriteStandardOutput(const char* text, std::string* error) {
+  bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  int cause = errno;
+  if (std::fclose(stdout) != 0 && written) written = false, cause = errno;
+  if (written) return true;
+  *error = std::string("cannot write to standard output: ") + std::strerror(cause);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   frelna_frames::Options options;
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
-  if (options.help) {
-    std::fputs(frelna_frames::USAGE, stdout);
-    return 0;
-  }
+  if (options.help) return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
   if (options.count > 0 && !WriteFrames(options, &error)) return Fail(error);
   if (!options.sheetPath.empty() && !WriteSheet(options.sheetPath, &error)) return Fail(error);
   return 0;

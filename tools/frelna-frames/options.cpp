@@ -20,7 +20,8 @@ const char* const USAGE =
     "  --help        shows this text\n"
     "\n"
     "Each file is written under a temporary name in its directory and renamed when\n"
-    "complete. Exit status: 0 on success, 2 on a bad command line or a failed write.\n";
+    "complete. Exit status: 0 on success, 2 on a bad command line or a failed write\n"
+    "(of a file or of this text).\n";
 
 namespace {
 
