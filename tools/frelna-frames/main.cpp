@@ -2,6 +2,7 @@
 // its cycle, as PNG files. See USAGE in options.cpp.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,16 +29,20 @@ bool EnsureDirectory(const std::string& dir, std::string* error) {
   return false;
 }
 
-std::string FramePath(const std::string& dir, int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%03d.png", index);
-  return dir + "/" + name;
+// Frame names carry as many digits as the last index needs, at least three,
+// so that they sort in order.
+std::string FramePath(const std::string& dir, int index, int count) {
+  std::string number = std::to_string(index);
+  size_t digits = std::max<size_t>(3, std::to_string(count - 1).size());
+  return dir + "/frame-" + std::string(digits - std::min(digits, number.size()), '0') + number +
+         ".png";
 }
 
 bool WriteFrames(const frelna_frames::Options& options, std::string* error) {
   if (!EnsureDirectory(options.outDir, error)) return false;
   return frelna_frames::ComposeFrames(options.count, [&](int index, const gfx::Surface& frame) {
-    return frelna_frames::WritePngFile(FramePath(options.outDir, index), frame, error);
+    return frelna_frames::WritePngFile(FramePath(options.outDir, index, options.count), frame,
+                                       error);
   });
 }
 
