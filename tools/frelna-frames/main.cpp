@@ -1,16 +1,16 @@
 // frelna-frames: writes the animation's first frames, or a contact sheet of
 // its cycle, as PNG files. See USAGE in options.cpp.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/frelna-frames/frames.h"
 #include "tools/frelna-frames/options.h"
 #include "tools/frelna-frames/png_file.h"
+#include "tools/frelna-frames/targets.h"
 
 namespace {
 
@@ -19,14 +19,6 @@ const int EXIT_BAD = 2;
 int Fail(const std::string& line) {
   std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
   return EXIT_BAD;
-}
-
-bool EnsureDirectory(const std::string& dir, std::string* error) {
-  struct stat info;
-  if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-  if (mkdir(dir.c_str(), 0777) == 0) return true;
-  *error = "cannot use '" + dir + "' as output directory: " + std::strerror(errno);
-  return false;
 }
 
 // Frame names carry as many digits as the last index needs, at least three,
@@ -38,18 +30,30 @@ std::string FramePath(const std::string& dir, int index, int count) {
          ".png";
 }
 
-bool WriteFrames(const frelna_frames::Options& options, std::string* error) {
-  if (!EnsureDirectory(options.outDir, error)) return false;
-  return frelna_frames::ComposeFrames(options.count, [&](int index, const gfx::Surface& frame) {
-    return frelna_frames::WritePngFile(FramePath(options.outDir, index, options.count), frame,
-                                       error);
-  });
+bool ResolveFrameTargets(const frelna_frames::Options& options, std::vector<std::string>* targets,
+                         std::string* error) {
+  targets->resize(options.count);
+  for (int i = 0; i < options.count; i++) {
+    std::string path = FramePath(options.outDir, i, options.count);
+    if (!frelna_frames::ResolveFileTarget(path, &(*targets)[i], error)) return false;
+  }
+  return true;
 }
 
-bool WriteSheet(const std::string& path, std::string* error) {
+bool WriteFrames(const std::vector<std::string>& targets, std::string* error) {
+  if (targets.empty()) return true;
+  bool written = frelna_frames::ComposeFrames(
+      static_cast<int>(targets.size()), [&](int index, const gfx::Surface& frame) {
+        return frelna_frames::WritePngFile(targets[index], frame, error);
+      });
+  if (!written && error->empty()) *error = "cannot make the surface to draw the frames on";
+  return written;
+}
+
+bool WriteSheet(const std::string& target, std::string* error) {
   frelna_frames::Sheet sheet;
   frelna_frames::ComposeCycleSheet(&sheet);
-  return frelna_frames::WritePngFile(path, sheet.image, error);
+  return frelna_frames::WritePngFile(target, sheet.image, error);
 }
 
 // Everything the tool writes to standard output must reach it: a full disk
@@ -63,6 +67,25 @@ bool WriteStandardOutput(const char* text, std::string* error) {
   return false;
 }
 
+// Every target is checked before anything is written, so that a refused
+// run leaves everything as it was.
+int Run(const frelna_frames::Options& options) {
+  std::string error, sheetTarget;
+  std::vector<std::string> frameTargets;
+  if (!options.sheetPath.empty() &&
+      !frelna_frames::ResolveFileTarget(options.sheetPath, &sheetTarget, &error)) {
+    return Fail(error);
+  }
+  if (options.count > 0) {
+    bool created = false;
+    if (!frelna_frames::PrepareDirectory(options.outDir, &created, &error)) return Fail(error);
+    if (!ResolveFrameTargets(options, &frameTargets, &error)) return Fail(error);
+  }
+  bool written =
+      WriteFrames(frameTargets, &error) && (sheetTarget.empty() || WriteSheet(sheetTarget, &error));
+  return written ? 0 : Fail(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +93,5 @@ int main(int argc, char** argv) {
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
   if (options.help) return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
-  if (options.count > 0 && !WriteFrames(options, &error)) return Fail(error);
-  if (!options.sheetPath.empty() && !WriteSheet(options.sheetPath, &error)) return Fail(error);
-  return 0;
+  return Run(options);
 }
