@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "tools/frelna-frames/frames.h"
+#include "tools/frelna-frames/interrupt.h"
 #include "tools/frelna-frames/options.h"
-#include "tools/frelna-frames/png_file.h"
+#include "tools/frelna-frames/pending_files.h"
 #include "tools/frelna-frames/targets.h"
 
 namespace {
@@ -40,20 +41,25 @@ bool ResolveFrameTargets(const frelna_frames::Options& options, std::vector<std:
   return true;
 }
 
-bool WriteFrames(const std::vector<std::string>& targets, std::string* error) {
+// Stops at the first failure or interruption; the frames written stay.
+bool WriteFrames(const std::vector<std::string>& targets, frelna_frames::PendingFiles* pending,
+                 std::string* error) {
   if (targets.empty()) return true;
   bool written = frelna_frames::ComposeFrames(
       static_cast<int>(targets.size()), [&](int index, const gfx::Surface& frame) {
-        return frelna_frames::WritePngFile(targets[index], frame, error);
+        return frelna_frames::PendingInterruption() == 0 &&
+               pending->Add(targets[index], frame, error) && pending->Commit(error);
       });
   if (!written && error->empty()) *error = "cannot make the surface to draw the frames on";
   return written;
 }
 
-bool WriteSheet(const std::string& target, std::string* error) {
+bool WriteSheet(const std::string& target, frelna_frames::PendingFiles* pending,
+                std::string* error) {
   frelna_frames::Sheet sheet;
   frelna_frames::ComposeCycleSheet(&sheet);
-  return frelna_frames::WritePngFile(target, sheet.image, error);
+  if (frelna_frames::PendingInterruption() != 0) return false;
+  return pending->Add(target, sheet.image, error) && pending->Commit(error);
 }
 
 // Everything the tool writes to standard output must reach it: a full disk
@@ -72,6 +78,7 @@ bool WriteStandardOutput(const char* text, std::string* error) {
 int Run(const frelna_frames::Options& options) {
   std::string error, sheetTarget;
   std::vector<std::string> frameTargets;
+  frelna_frames::PendingFiles pending;
   if (!options.sheetPath.empty() &&
       !frelna_frames::ResolveFileTarget(options.sheetPath, &sheetTarget, &error)) {
     return Fail(error);
@@ -81,8 +88,12 @@ int Run(const frelna_frames::Options& options) {
     if (!frelna_frames::PrepareDirectory(options.outDir, &created, &error)) return Fail(error);
     if (!ResolveFrameTargets(options, &frameTargets, &error)) return Fail(error);
   }
-  bool written =
-      WriteFrames(frameTargets, &error) && (sheetTarget.empty() || WriteSheet(sheetTarget, &error));
+  bool written = WriteFrames(frameTargets, &pending, &error) &&
+                 (sheetTarget.empty() || WriteSheet(sheetTarget, &pending, &error));
+  if (int signal = frelna_frames::PendingInterruption()) {
+    pending.Discard();
+    frelna_frames::EndBy(signal);
+  }
   return written ? 0 : Fail(error);
 }
 
@@ -92,6 +103,9 @@ int main(int argc, char** argv) {
   frelna_frames::Options options;
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
-  if (options.help) return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
+  if (options.help) {
+    return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
+  }
+  frelna_frames::HoldInterruptions();
   return Run(options);
 }
