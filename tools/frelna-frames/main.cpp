@@ -17,6 +17,10 @@ namespace {
 
 const int EXIT_BAD = 2;
 
+// Frames written between two syncs: enough to share the cost of a sync, few
+// enough that an interrupted run keeps most of what it made.
+const size_t FILES_PER_SYNC = 64;
+
 int Fail(const std::string& line) {
   std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
   return EXIT_BAD;
@@ -41,17 +45,20 @@ bool ResolveFrameTargets(const frelna_frames::Options& options, std::vector<std:
   return true;
 }
 
-// Stops at the first failure or interruption; the frames written stay.
+// Stops at the first failure or interruption; what was committed stays.
 bool WriteFrames(const std::vector<std::string>& targets, frelna_frames::PendingFiles* pending,
                  std::string* error) {
   if (targets.empty()) return true;
   bool written = frelna_frames::ComposeFrames(
       static_cast<int>(targets.size()), [&](int index, const gfx::Surface& frame) {
-        return frelna_frames::PendingInterruption() == 0 &&
-               pending->Add(targets[index], frame, error) && pending->Commit(error);
+        if (frelna_frames::PendingInterruption() != 0 ||
+            !pending->Add(targets[index], frame, error)) {
+          return false;
+        }
+        return pending->Count() < FILES_PER_SYNC || pending->Commit(error);
       });
   if (!written && error->empty()) *error = "cannot make the surface to draw the frames on";
-  return written;
+  return written && frelna_frames::PendingInterruption() == 0 && pending->Commit(error);
 }
 
 bool WriteSheet(const std::string& target, frelna_frames::PendingFiles* pending,
@@ -73,8 +80,6 @@ bool WriteStandardOutput(const char* text, std::string* error) {
   return false;
 }
 
-// Every target is checked before anything is written, so that a refused
-// run leaves everything as it was.
 int Run(const frelna_frames::Options& options) {
   std::string error, sheetTarget;
   std::vector<std::string> frameTargets;
@@ -86,10 +91,12 @@ int Run(const frelna_frames::Options& options) {
   if (options.count > 0) {
     bool created = false;
     if (!frelna_frames::PrepareDirectory(options.outDir, &created, &error)) return Fail(error);
+    if (created) pending.SyncAlso(frelna_frames::DirectoryOf(options.outDir));
     if (!ResolveFrameTargets(options, &frameTargets, &error)) return Fail(error);
   }
   bool written = WriteFrames(frameTargets, &pending, &error) &&
-                 (sheetTarget.empty() || WriteSheet(sheetTarget, &pending, &error));
+                 (sheetTarget.empty() || WriteSheet(sheetTarget, &pending, &error)) &&
+                 pending.SyncDirectories(&error);
   if (int signal = frelna_frames::PendingInterruption()) {
     pending.Discard();
     frelna_frames::EndBy(signal);

@@ -1,5 +1,6 @@
 #include "tools/frelna-frames/pending_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,16 @@ std::string TempPathFor(const std::string& target) {
   size_t slash = target.rfind('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   return DirectoryOf(target) + "/." + base + ".XXXXXX";
+}
+
+// Starts writing the file's contents to disk without waiting for it, so that
+// a later fsync mostly finds the work done.
+void StartWriteback(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
 }
 
 bool Fail(const std::string& target, const std::string& cause, std::string* error) {
@@ -55,6 +66,7 @@ bool PendingFiles::Add(const std::string& target, const gfx::Surface& image, std
     unlink(temp.c_str());
     return Fail(target, cause, error);
   }
+  StartWriteback(fd);
   files_.push_back({target, temp, stream});
   return true;
 }
@@ -78,6 +90,7 @@ bool PendingFiles::Commit(std::string* error) {
       Discard();
       return false;
     }
+    directories_.insert(DirectoryOf(files_[i].target));
   }
   files_.clear();
   return true;
@@ -89,6 +102,21 @@ void PendingFiles::Discard() {
     unlink(file.temp.c_str());
   }
   files_.clear();
+}
+
+bool PendingFiles::SyncDirectories(std::string* error) {
+  for (const std::string& dir : directories_) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = fd >= 0 && fsync(fd) == 0;
+    std::string cause = synced ? "" : std::strerror(errno);
+    if (fd >= 0) close(fd);
+    if (!synced) {
+      *error = "cannot sync directory '" + dir + "': " + cause;
+      return false;
+    }
+  }
+  directories_.clear();
+  return true;
 }
 
 }  // namespace frelna_frames

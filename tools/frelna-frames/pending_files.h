@@ -4,10 +4,14 @@
 // A name must never lead to part of a file, even after a crash: each file is
 // written to a temporary file beside its target, synced, and only then
 // renamed over the target, so the name holds either the old file or the
-// whole new one.
+// whole new one. Syncing every file on its own costs a journal commit each;
+// here the writing of each file is started as soon as it is encoded, and a
+// batch of files is synced together, which takes about one commit per batch.
+// The directories that got new names are synced once, at the end.
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,12 @@ class PendingFiles {
   // Removes every waiting temporary file.
   void Discard();
 
+  // Syncs `dir` at the end too: the parent of a directory made for the files.
+  void SyncAlso(const std::string& dir) { directories_.insert(dir); }
+
+  // Syncs every directory that got a name, so the names are on disk as well.
+  bool SyncDirectories(std::string* error);
+
  private:
   struct File {
     std::string target;
@@ -44,6 +54,7 @@ class PendingFiles {
     std::FILE* stream;
   };
   std::vector<File> files_;
+  std::set<std::string> directories_;
   unsigned mode_;  // what a new file gets, the umask applied
 };
 
