@@ -52,7 +52,7 @@ bool WriteFrames(const std::vector<std::string>& targets, frelna_frames::Pending
   bool written = frelna_frames::ComposeFrames(
       static_cast<int>(targets.size()), [&](int index, const gfx::Surface& frame) {
         if (frelna_frames::PendingInterruption() != 0 ||
-            !pending->Add(targets[index], frame, error)) {
+            !pending->Add(targets[index], frame, frelna_frames::PngPacking::kRuns, error)) {
           return false;
         }
         return pending->Count() < FILES_PER_SYNC || pending->Commit(error);
@@ -66,7 +66,8 @@ bool WriteSheet(const std::string& target, frelna_frames::PendingFiles* pending,
   frelna_frames::Sheet sheet;
   frelna_frames::ComposeCycleSheet(&sheet);
   if (frelna_frames::PendingInterruption() != 0) return false;
-  return pending->Add(target, sheet.image, error) && pending->Commit(error);
+  return pending->Add(target, sheet.image, frelna_frames::PngPacking::kFiltered, error) &&
+         pending->Commit(error);
 }
 
 // Everything the tool writes to standard output must reach it: a full disk

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tools/frelna-frames/png_file.h"
 #include "tools/frelna-frames/targets.h"
 
 namespace frelna_frames {
@@ -47,7 +46,8 @@ PendingFiles::~PendingFiles() {
   Discard();
 }
 
-bool PendingFiles::Add(const std::string& target, const gfx::Surface& image, std::string* error) {
+bool PendingFiles::Add(const std::string& target, const gfx::Surface& image, PngPacking packing,
+                       std::string* error) {
   std::string temp = TempPathFor(target);
   int fd = mkstemp(temp.data());
   if (fd < 0) return Fail(target, std::strerror(errno), error);
@@ -61,7 +61,7 @@ bool PendingFiles::Add(const std::string& target, const gfx::Surface& image, std
     return Fail(target, cause, error);
   }
   std::string cause;
-  if (!EncodePng(stream, image, &cause)) {
+  if (!EncodePng(stream, image, packing, &cause)) {
     std::fclose(stream);
     unlink(temp.c_str());
     return Fail(target, cause, error);

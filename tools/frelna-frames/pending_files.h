@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gfx/surface.h"
+#include "tools/frelna-frames/png_file.h"
 
 namespace frelna_frames {
 
@@ -29,7 +30,8 @@ class PendingFiles {
   // Encodes `image` into a new temporary file in the directory of `target`
   // (a path that ResolveFileTarget gave). On failure returns false, leaves
   // nothing behind and sets *error to one line naming `target`.
-  bool Add(const std::string& target, const gfx::Surface& image, std::string* error);
+  bool Add(const std::string& target, const gfx::Surface& image, PngPacking packing,
+           std::string* error);
 
   // How many files wait for Commit.
   size_t Count() const { return files_.size(); }

@@ -1,6 +1,7 @@
 #include "tools/frelna-frames/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -32,7 +33,7 @@ void PngWarningIgnored(png_structp, png_const_charp) {}
 
 // Everything that needs destroying is made before setjmp, and nothing with a
 // destructor lives between it and libpng.
-bool EncodePng(std::FILE* file, const gfx::Surface& image, std::string* error) {
+bool EncodePng(std::FILE* file, const gfx::Surface& image, PngPacking packing, std::string* error) {
   std::vector<png_byte> row(static_cast<size_t>(image.width) * 3);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, error, PngErrorToLine, PngWarningIgnored);
@@ -46,6 +47,10 @@ bool EncodePng(std::FILE* file, const gfx::Surface& image, std::string* error) {
   png_init_io(png, file);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (packing == PngPacking::kRuns) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_write_info(png, info);
   for (int y = 0; y < image.height; y++) {
     ToRgbRow(image.pixels + static_cast<size_t>(y) * image.stride, image.width, row.data());
