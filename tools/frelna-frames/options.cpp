@@ -21,9 +21,17 @@ const char* const USAGE =
     "                five to a row, half size) to FILE\n"
     "  --help        shows this text\n"
     "\n"
-    "Each file is written under a temporary name in its directory and renamed when\n"
-    "complete. Exit status: 0 on success, 2 on a bad command line or a failed write\n"
-    "(of a file or of this text).\n";
+    "Each file is written under a temporary name beside its target, put on disk,\n"
+    "and only then renamed: a name never holds half a file. A symbolic link to a\n"
+    "regular file (or, for --out, to a directory) is written through and stays a\n"
+    "link; anything else in the way (a FIFO, a device, a dangling link...) is\n"
+    "refused and left as it is.\n"
+    "Ctrl-C, SIGTERM or SIGHUP stop the run: the frames already on disk stay, the\n"
+    "unfinished ones are removed.\n"
+    "\n"
+    "Exit status: 0 on success, 2 on a bad command line or a failed write (of a\n"
+    "file or of this text); when stopped by a signal, that of the signal (a shell\n"
+    "shows 130 for Ctrl-C).\n";
 
 namespace {
 
