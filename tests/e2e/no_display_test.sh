@@ -9,7 +9,7 @@ check() {  # check WHAT ENV-ARGS...
   local what=$1 status=0
   shift
   env "$@" "$program" >"$e2e_work/out" 2>"$e2e_work/err" || status=$?
-  [[ "$status" == 1 ]] || fail "$what: exit status $exit_status"
+  [[ "$status" == 1 ]] || fail "$what: exit status $status"
   [[ "$(wc -l <"$e2e_work/err")" == 1 ]] || fail "$what: stderr is not one line: $(cat "$e2e_work/err")"
   grep -q 'display' "$e2e_work/err" || fail "$what: stderr does not name the display"
   [[ ! -s "$e2e_work/out" ]] || fail "$what: wrote to stdout"
