@@ -13,7 +13,8 @@ if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null;
 fi
 
 mkdir "$work/sheets"
-strace -f -qq -y -o "$work/trace" -e trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2 \
+# LeakSanitizer cannot run under a tracer; the other tests look for leaks.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -y -o "$work/trace" -e trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2 \
   "$tool" --count 70 --out "$work/frames" --sheet "$work/sheets/cycle.png" ||
   fail "the traced run failed"
 [[ -e $work/frames/frame-069.png && -e $work/sheets/cycle.png ]] || fail "files missing"
