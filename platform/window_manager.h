@@ -109,7 +109,12 @@ void KillAllTimers();
 
 // ---- Posted messages (message_queue.cpp) ----
 
-void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends a message to the thread's queue. With `onlyWhileEnabled` (what the
+// display reports for a window: input, a frame's close request or menu
+// command) it is dropped instead of retrieved if the window is disabled by
+// then: a modal box that came up after it was queued has disabled its owner.
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                 bool onlyWhileEnabled = false);
 void ClearQueue();
 
 // ---- Dialog boxes (dialog_layout.cpp, dialog_box.cpp) ----

@@ -2,7 +2,9 @@
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the 32-bit Windows build with its checks, and
-# a smoke run of the benchmarks. Installs missing Debian 12 packages first.
+# a smoke run of the benchmarks, and the Debian package: built, checked by
+# lintian, installed, run and removed. Installs missing Debian 12 packages
+# first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -29,6 +31,11 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh"
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "Debian package: built, checked by lintian, installed, run and removed"
+deb=$("$root/scripts/package.sh")
+lintian --fail-on error,warning "$deb"
+E2E_BARRIER="$root/build/tests/e2e/x11-barrier" bash "$root/tests/e2e/installed_test.sh" "$deb"
 
 step "benchmark smoke run (no timings asserted)"
 "$root/build/bench/frelna-bench" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null

@@ -45,7 +45,9 @@ void At(std::uint64_t ms, std::function<void()> action) {
   TheState().actions.emplace(ms, std::move(action));
 }
 
-void Busy(std::uint64_t ms) { TheState().nowMs += ms; }
+void Busy(std::uint64_t ms) {
+  TheState().nowMs += ms;
+}
 
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   events::QueueInput(hwnd, message, wParam, lParam);
@@ -89,6 +91,10 @@ const WindowRecord* Record(HWND hwnd) {
   return it == windows.end() ? nullptr : &it->second->record;
 }
 
+int RecordCount() {
+  return static_cast<int>(TheState().windows.size());
+}
+
 int TopLevelCount() {
   return TheState().topLevelCount;
 }
@@ -96,6 +102,13 @@ int TopLevelCount() {
 const WindowRecord* OpenDialog() {
   backend::NativeWindow* box = OpenDialogWindow();
   return box != nullptr ? &box->record : nullptr;
+}
+
+int OpenDialogCount() {
+  int open = 0;
+  for (const auto& [hwnd, native] : TheState().windows)
+    open += native->record.isDialog && !native->record.destroyed;
+  return open;
 }
 
 void PressDialogButton(int id) {

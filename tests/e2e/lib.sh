@@ -39,9 +39,9 @@ poll() {
   done
 }
 
-# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set), window
-# manager and runtime directory (the program's single-instance lock lives
-# there, away from a developer's running copy).
+# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set; its
+# process xvfb_pid), window manager and runtime directory (the program's
+# single-instance lock lives there, away from a developer's running copy).
 e2e_start_desktop() {
   export XDG_RUNTIME_DIR=$e2e_work/run HOME=$e2e_work/home
   export XDG_CONFIG_HOME=$e2e_work/config XDG_CACHE_HOME=$e2e_work/cache
