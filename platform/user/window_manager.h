@@ -49,6 +49,9 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   bool destroying = false;  // inside DestroyWindow: no second destruction
+  // Alt went down and since then no other key went down and the window kept
+  // the focus: Alt's release enters menu mode.
+  bool altPressedAlone = false;
 
   int clientWidth = 0, clientHeight = 0;
   // The client area's pixels and the one context that draws into them.
