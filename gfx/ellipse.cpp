@@ -18,10 +18,10 @@ struct KeptShape {
   HalfRuns runs;
 };
 constexpr int kKeptShapes = 8;
-// Warning: constant-initialised like everything in the drawing layer, and
-// per thread, so that drawing on different threads stays independent.
-thread_local constinit KeptShape keptShapes[kKeptShapes] = {};
-thread_local constinit int nextKept = 0;
+// Constant-initialised like everything in the drawing layer, and like all of
+// it for one thread (see PixelTarget in gfx/objects.h).
+constinit KeptShape keptShapes[kKeptShapes] = {};
+constinit int nextKept = 0;
 
 }  // namespace
 

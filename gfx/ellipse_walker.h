@@ -116,8 +116,8 @@ struct HalfRuns {
 
 // The runs of a box whose top half has at most HalfRuns::kMaxRows rows (and
 // whose width fits 32 bits), or null. Worked out on first use and kept, for
-// the last few shapes (width and height) drawn on this thread: a program
-// draws the same few figures again every frame.
+// the last few shapes (width and height) drawn: a program draws the same few
+// figures again every frame.
 const HalfRuns* RunsOf(const EllipseBox& box);
 
 // WalkEllipseHalf over all of the top half, from kept runs.
