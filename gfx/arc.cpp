@@ -1,4 +1,5 @@
 // Arc: part of the ellipse walker's outline, chosen by angle.
+#include "gfx/damage.h"
 #include "gfx/ellipse_walker.h"
 
 namespace gfx {

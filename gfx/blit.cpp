@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {

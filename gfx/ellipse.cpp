@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "gfx/damage.h"
+
 namespace gfx {
 
 bool MakeEllipseBox(int left, int top, int right, int bottom, EllipseBox& box) {

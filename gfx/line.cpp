@@ -1,5 +1,6 @@
 // LineTo.
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {

@@ -1,5 +1,6 @@
 // SetPixel and GetPixel.
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 

@@ -1,5 +1,6 @@
 // FillRect.
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {

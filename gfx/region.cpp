@@ -3,6 +3,7 @@
 #include <new>
 
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 #include "gfx/polygon_spans.h"
 
 namespace gfx {
