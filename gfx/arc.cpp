@@ -90,14 +90,13 @@ bool Small(std::int64_t v) {
 }
 
 template <typename T>
-void DrawArc(const EllipseBox& box, const Surface& s, Direction<T> start, Direction<T> end,
-             std::uint32_t pixel) {
+void DrawArc(const EllipseBox& box, const Box& clip, const Surface& s, Direction<T> start,
+             Direction<T> end, std::uint32_t pixel) {
   const Centre centre(box);
   const Sweep<T> sweep(start, end);
-  const std::int64_t width = s.width;
   auto plot = [&](std::uint32_t* line, std::int64_t twiceY, std::int64_t x0, std::int64_t x1) {
-    x0 = std::max<std::int64_t>(x0, 0);
-    x1 = std::min(x1, width);
+    x0 = std::max(x0, clip.left);
+    x1 = std::min(x1, clip.right);
     for (std::int64_t x = x0; x < x1; ++x) {
       if (sweep.Contains(FromCentre<T>(centre, 2 * x + 1, twiceY))) line[x] = pixel;
     }
@@ -108,7 +107,7 @@ void DrawArc(const EllipseBox& box, const Surface& s, Direction<T> start, Direct
     plot(line, 2 * y + 1, x0, inside0);
     plot(line, 2 * y + 1, inside1, x1);
   };
-  WalkEllipse(box, s,
+  WalkEllipse(box, clip,
               [&](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
                   std::int64_t inside1, std::int64_t x1) {
                 drawRow(y, x0, inside0, inside1, x1);
@@ -119,8 +118,9 @@ void DrawArc(const EllipseBox& box, const Surface& s, Direction<T> start, Direct
 // DrawArc in exact integers, with the tests stepped along each run: both
 // crosses are linear in the column (a column further on adds 2 to the
 // direction's x), and which of them must hold is settled once per arc.
-void DrawExactArc(const EllipseBox& box, const Surface& s, const Direction<std::int64_t> start,
-                  const Direction<std::int64_t> end, const std::uint32_t pixel) {
+void DrawExactArc(const EllipseBox& box, const Box& clip, const Surface& s,
+                  const Direction<std::int64_t> start, const Direction<std::int64_t> end,
+                  const std::uint32_t pixel) {
   using I = std::int64_t;
   const Centre centre(box);
   const Sweep<I> sweep(start, end);
@@ -133,7 +133,6 @@ void DrawExactArc(const EllipseBox& box, const Surface& s, const Direction<std::
   // are odd) names no ray and takes the one along +x.
   const bool centreIn = sweep.Contains({1, 0});
   const I centreColumn = (centre.cx - 1) / 2;
-  const I width = s.width;
   const I stride = s.stride;
   std::uint32_t* const pixels = s.pixels;
   const I columnFromStart = -2 * start.y, columnToEnd = 2 * end.y;
@@ -141,10 +140,11 @@ void DrawExactArc(const EllipseBox& box, const Surface& s, const Direction<std::
     return whole || (inStart && (inEnd || half)) || (either && inEnd);
   };
   WalkEllipse(
-      box, s, [=](I y, I y2, I x0, I inside0, I inside1, I x1) __attribute__((always_inline)) {
-        // The outline runs of the row (or two rows), cut to the surface.
-        const I firstEnd = std::min(inside0, width), secondEnd = std::min(x1, width);
-        const I runs[2][2] = {{std::max<I>(x0, 0), firstEnd}, {std::max<I>(inside1, 0), secondEnd}};
+      box, clip, [=](I y, I y2, I x0, I inside0, I inside1, I x1) __attribute__((always_inline)) {
+        // The outline runs of the row (or two rows), cut to the clip.
+        const I firstEnd = std::min(inside0, clip.right), secondEnd = std::min(x1, clip.right);
+        const I runs[2][2] = {{std::max(x0, clip.left), firstEnd},
+                              {std::max(inside1, clip.left), secondEnd}};
         const I rows[2] = {y, y2};
         for (int r = 0; r < 2 && rows[r] >= 0; ++r) {
           std::uint32_t* const line = pixels + rows[r] * stride;
@@ -195,7 +195,9 @@ BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, in
   const PenObject* pen = LookUpPen(context->pen);
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box) || !pen->visible) return TRUE;
-  AddDamage(*context, left, top, right, bottom);
+  const Box clip = ClipToSurface({left, top, right, bottom}, context->target);
+  if (clip.Empty()) return TRUE;
+  AddDamage(*context, clip);
   const Centre centre(box);
   const std::int64_t twice[4] = {2 * std::int64_t{xStart}, 2 * std::int64_t{yStart},
                                  2 * std::int64_t{xEnd}, 2 * std::int64_t{yEnd}};
@@ -205,10 +207,10 @@ BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, in
                      Small(centre.cy - twice[1]) && Small(twice[2] - centre.cx) &&
                      Small(centre.cy - twice[3]);
   if (exact) {
-    DrawExactArc(box, context->target, FromCentre<std::int64_t>(centre, twice[0], twice[1]),
+    DrawExactArc(box, clip, context->target, FromCentre<std::int64_t>(centre, twice[0], twice[1]),
                  FromCentre<std::int64_t>(centre, twice[2], twice[3]), pen->pixel);
   } else {
-    DrawArc(box, context->target, FromCentre<double>(centre, twice[0], twice[1]),
+    DrawArc(box, clip, context->target, FromCentre<double>(centre, twice[0], twice[1]),
             FromCentre<double>(centre, twice[2], twice[3]), pen->pixel);
   }
   return TRUE;

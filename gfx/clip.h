@@ -1,33 +1,45 @@
-// The one clipping path of every primitive: figures are computed in 64-bit
-// coordinates, cut to the target's rectangle here, and only then written
-// with tight loops that do no bounds checks of their own.
+// The one clipping step of every primitive. A primitive works out the box
+// its figure may touch, in 64-bit coordinates (no int overflows there), and
+// cuts it to its target's pixels with ClipToSurface; it returns at once if
+// nothing is left, and otherwise draws with tight loops bounded by the cut
+// box, which do no bounds checks of their own. The box is also what the
+// call adds to a surface context's damage.
+//
+// A single pixel's box is cut by PixelInSurface, the same test reduced to
+// two unsigned compares, as SetPixel is called thousands of times a frame.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
-#include "gfx/fill.h"
 #include "gfx/surface.h"
 
 namespace gfx {
 
-// Columns [left, right) of row y, cut to the surface; nothing if empty.
-inline void FillSpan(const Surface& s, std::int64_t y, std::int64_t left, std::int64_t right,
-                     std::uint32_t pixel) {
-  if (y < 0 || y >= s.height) return;
-  left = std::max<std::int64_t>(left, 0);
-  right = std::min<std::int64_t>(right, s.width);
-  if (left >= right) return;
-  FillPixels(s.pixels + y * s.stride + left, right - left, pixel);
+// The pixels [left, right) x [top, bottom); empty when right <= left or
+// bottom <= top.
+struct Box {
+  std::int64_t left, top, right, bottom;
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
+// The part of `box` whose pixels, moved by (dx, dy), lie in `s`: with no
+// move, the part inside `s`.
+inline Box ClipToSurface(const Box& box, const Surface& s, std::int64_t dx = 0,
+                         std::int64_t dy = 0) {
+  return {std::max(box.left, -dx), std::max(box.top, -dy), std::min(box.right, s.width - dx),
+          std::min(box.bottom, s.height - dy)};
 }
 
-// Rows [top, bottom) cut to the surface.
-struct RowRange {
-  std::int64_t first;
-  std::int64_t end;
-};
-inline RowRange ClipRows(const Surface& s, std::int64_t top, std::int64_t bottom) {
-  return {std::max<std::int64_t>(top, 0), std::min<std::int64_t>(bottom, s.height)};
+// Whether pixel (x, y) lies in a surface of `width` x `height` pixels. A
+// negative coordinate converts to a huge size_t: one compare per axis.
+inline bool PixelInSurface(int x, int y, std::size_t width, std::size_t height) {
+  return static_cast<std::size_t>(x) < width && static_cast<std::size_t>(y) < height;
+}
+inline bool PixelInSurface(int x, int y, const Surface& s) {
+  return PixelInSurface(x, y, static_cast<std::size_t>(s.width),
+                        static_cast<std::size_t>(s.height));
 }
 
 }  // namespace gfx

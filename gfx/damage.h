@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gfx/clip.h"
 #include "gfx/objects.h"
 
 namespace gfx {
@@ -17,6 +18,9 @@ void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, st
 inline void AddDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
   if (context.surfaceContext) AddSurfaceDamage(context, left, top, right, bottom);
+}
+inline void AddDamage(DcObject& context, const Box& box) {
+  AddDamage(context, box.left, box.top, box.right, box.bottom);
 }
 
 }  // namespace gfx

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "gfx/damage.h"
+#include "gfx/fill.h"
 
 namespace gfx {
 
@@ -67,11 +68,12 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box)) return TRUE;
   if (!pen->visible && !brush->visible) return TRUE;
-  AddDamage(*context, left, top, right, bottom);
+  const Box clip = ClipToSurface({left, top, right, bottom}, context->target);
+  if (clip.Empty()) return TRUE;
+  AddDamage(*context, clip);
   // Everything the rows need, by value: pixel stores cannot change it.
   std::uint32_t* const pixels = context->target.pixels;
   const std::int64_t stride = context->target.stride;
-  const std::int64_t width = context->target.width;
   const bool penVisible = pen->visible;
   const bool brushVisible = brush->visible;
   const std::uint32_t penPixel = pen->pixel;
@@ -94,10 +96,10 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
     }
     if (brushVisible) FillPixels(line + b, c - b, brushPixel);
   };
-  // Runs are cut to the surface's columns here, once for both rows of a
-  // pair, unless the box lies within them; the walker has cut the rows.
-  if (box.left >= 0 && box.left + box.width <= width) {
-    WalkEllipse(box, context->target,
+  // Runs are cut to the clip's columns here, once for both rows of a pair,
+  // unless the box lies within them; the walker cuts the rows.
+  if (clip.left == box.left && clip.right == box.left + box.width) {
+    WalkEllipse(box, clip,
                 [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
                     std::int64_t inside1, std::int64_t x1) {
                   drawRow(pixels + y * stride, x0, inside0, inside1, x1);
@@ -105,8 +107,8 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
                 });
     return TRUE;
   }
-  auto clamp = [width](std::int64_t x) { return std::clamp<std::int64_t>(x, 0, width); };
-  WalkEllipse(box, context->target,
+  auto clamp = [clip](std::int64_t x) { return std::clamp(x, clip.left, clip.right); };
+  WalkEllipse(box, clip,
               [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
                   std::int64_t inside1, std::int64_t x1) {
                 const std::int64_t a = clamp(x0), b = clamp(inside0), c = clamp(inside1),

@@ -142,11 +142,11 @@ void WalkEllipseKept(const EllipseBox box, const HalfRuns& runs, Rows rows) {
 }
 
 // Calls rows(y, y2, x0, inside0, inside1, x1) for the rows of the box that
-// lie in `s`, one row or two at a time (row y, and row y2 unless y2 < 0),
+// lie in the clip's rows, one row or two at a time (row y, and row y2 unless y2 < 0),
 // in no particular order: the row covers the absolute half-open columns
 // [x0, x1), of which [inside0, inside1) is inside and the rest,
 // [x0, inside0) and [inside1, x1), outline. A row that is all outline has
-// inside0 == inside1 == x1. Columns are not cut to the surface.
+// inside0 == inside1 == x1. Columns are not cut to the clip's.
 //
 // Each run is worked out once for a row of the top half and its mirror row
 // in the bottom half, which the up-down symmetry makes equal (the mirror's
@@ -154,17 +154,16 @@ void WalkEllipseKept(const EllipseBox box, const HalfRuns& runs, Rows rows) {
 // are handed over together: a window of the row above, the row and the row
 // below slides down the top half, or the runs kept for the shape are read.
 template <typename Rows>
-void WalkEllipse(const EllipseBox& box, const Surface& s, Rows&& rows) {
-  const RowRange range = ClipRows(s, box.top, box.top + box.height);
-  if (range.first >= range.end) return;
+void WalkEllipse(const EllipseBox& box, const Box& clip, Rows&& rows) {
   const EllipseRows shape(box);
   const std::int64_t h = box.height;
-  // Rows of the box in `s`, and the top half: rows 0 .. half-1, with the
-  // middle row of an odd box.
-  const std::int64_t visibleFirst = range.first - box.top;
-  const std::int64_t visibleEnd = range.end - box.top;
+  // Rows of the box in the clip, and the top half: rows 0 .. half-1, with
+  // the middle row of an odd box.
+  const std::int64_t visibleFirst = std::max<std::int64_t>(clip.top - box.top, 0);
+  const std::int64_t visibleEnd = std::min(clip.bottom - box.top, h);
+  if (visibleFirst >= visibleEnd) return;
   const std::int64_t half = (h + 1) / 2;
-  // The top-half rows that are in `s` themselves, and those whose mirror is:
+  // The top-half rows that are in the clip themselves, and those whose mirror is:
   // two ranges, walked as one when they meet.
   const std::int64_t ownFirst = visibleFirst, ownEnd = std::min(visibleEnd, half);
   const std::int64_t mirrorFirst = std::max<std::int64_t>(h - visibleEnd, 0);
