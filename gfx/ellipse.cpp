@@ -36,21 +36,15 @@ const HalfRuns* RunsOf(const EllipseBox& box) {
   }
   KeptShape& kept = keptShapes[nextKept];
   nextKept = (nextKept + 1) % kKeptShapes;
-  const EllipseRows shape(box);
-  const std::int64_t lastRow = box.height - 1;
-  std::int64_t above = 0;
-  std::int64_t here = shape.First(0);
-  for (std::int64_t v = 0; v < half; ++v) {
-    const std::int64_t below = v < lastRow ? shape.First(v + 1) : 0;
-    // As WalkEllipseHalf: covered, and so are the pixels above and below;
-    // the first row is all outline.
-    const std::int64_t inner = std::max({here + 1, above, below});
-    kept.runs.first[v] = static_cast<std::int32_t>(here);
-    kept.runs.inner[v] =
-        v != 0 && 2 * inner <= box.width - 1 ? static_cast<std::int32_t>(inner) : -1;
-    above = here;
-    here = below;
-  }
+  // The rows of the box at the origin, wholly visible, as the walk gives
+  // them: x0 is the row's first column, inside0 its inside's (x1 when it
+  // has none).
+  WalkEllipseRows({0, 0, box.width, box.height}, 0, box.height, 0, half,
+                  [&kept](std::int64_t y, std::int64_t, std::int64_t x0, std::int64_t inside0,
+                          std::int64_t, std::int64_t x1) {
+                    kept.runs.first[y] = static_cast<std::int32_t>(x0);
+                    kept.runs.inner[y] = inside0 == x1 ? -1 : static_cast<std::int32_t>(inside0);
+                  });
   kept.width = box.width;
   kept.height = box.height;
   return &kept.runs;
