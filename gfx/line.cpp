@@ -60,14 +60,14 @@ MinorStart MinorAt(const MajorWalk& w, std::int64_t first) {
 // length) / (2 length)). Kept as a quotient and a remainder in
 // (-2 length, 0], stepped per pixel.
 //
-// Only the steps whose major coordinate lies in the clip's `major` span are
+// Only the steps whose major coordinate lies in the clip's `majorSpan` are
 // walked; the minor coordinate moves monotonically, so the pixels with it in
-// the `minor` span as well are one run of those steps, written through a
+// `minorSpan` as well are one run of those steps, written through a
 // pointer that moves by `majorStride` a step and `minorStride` a minor step,
 // which ends where the minor coordinate leaves that span.
-void Walk(const MajorWalk& w, Span major, Span minorSpan, std::uint32_t* pixels,
+void Walk(const MajorWalk& w, Span majorSpan, Span minorSpan, std::uint32_t* pixels,
           std::int64_t majorStride, std::int64_t minorStride, std::uint32_t pixel) {
-  const StepRange steps = VisibleSteps(w, major.low, major.high);
+  const StepRange steps = VisibleSteps(w, majorSpan.low, majorSpan.high);
   if (steps.first >= steps.end) return;
   const std::int64_t twiceLength = 2 * w.length;
   const std::int64_t twiceRise = 2 * w.minorRise;
