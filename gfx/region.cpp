@@ -21,10 +21,10 @@ PolygonRegion* LookUpPolygon(HRGN region) {
   return static_cast<PolygonRegion*>(LookUpRegion(region));
 }
 
-// Columns [left, right) that the region's spans can reach, in the clip's
-// rows: the x extent of
-// the kept edges, one more on the right for a crossing rounded up, and of
-// the kept columns, which are the spans' ends themselves.
+// Adds to the damage the clip's rows of the columns [left, right) that the
+// region's spans can reach: the x extent of the kept edges, one more on the
+// right for a crossing rounded up, and of the kept columns, which are the
+// spans' ends themselves.
 void AddRegionDamage(DcObject& context, const RegionObject& region, const Box& clip) {
   if (!context.surfaceContext || region.chains.empty()) return;
   std::int64_t left = INT64_MAX, right = INT64_MIN;
