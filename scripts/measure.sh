@@ -9,9 +9,13 @@
 #            server's beside each, in rounds that alternate the two programs
 #            in the same X session; medians over the rounds
 #
-# usage: scripts/measure.sh [--quick] [startup|compare]   (both unless one is named)
-#   --quick: memory after 10 s instead of 60; 3 rounds of 3 s instead of 5 of 10
-#            (about a minute for compare)
+#   profile: where frelna's own time goes, running and paused: perf's samples
+#            over 20 s of each, the top functions (needs perf)
+#
+# usage: scripts/measure.sh [--quick] [startup|compare|profile]...
+#   (startup and compare unless modes are named)
+#   --quick: memory after 10 s instead of 60; 3 rounds of 3 s instead of 5 of
+#            10 (about a minute for compare); profiles of 5 s
 # CPU is counted over all of a process's threads: with perf's task-clock
 # (nanoseconds) when perf can watch the processes, else from the utime and
 # stime of /proc/PID/stat (10 ms steps, coarse for the paused figures); the
@@ -26,9 +30,9 @@ quick=false modes=()
 for arg in "$@"; do
   case $arg in
     --quick) quick=true ;;
-    startup | compare) modes+=("$arg") ;;
+    startup | compare | profile) modes+=("$arg") ;;
     *)
-      echo "usage: scripts/measure.sh [--quick] [startup|compare]" >&2
+      echo "usage: scripts/measure.sh [--quick] [startup|compare|profile]..." >&2
       exit 2
       ;;
   esac
@@ -249,6 +253,48 @@ measure_compare() {
   printf '\nper round, ms of CPU over %d s (frelna / bare):\n' "$interval_s"
   printf '  running %s / %s\n' "$(IFS=,; echo "${frelna_running[*]}")" "$(IFS=,; echo "${bare_running[*]}")"
   printf '  paused  %s / %s\n' "$(IFS=,; echo "${frelna_paused[*]}")" "$(IFS=,; echo "${bare_paused[*]}")"
+}
+
+# profile_top FILE: the functions that took the most samples themselves, and
+# the most with what they called.
+profile_top() {
+  local view
+  for view in --no-children --children; do
+    perf report -i "$1" "$view" --stdio -g none --sort dso,symbol --percent-limit 1.5 2>/dev/null |
+      awk -v view="${view#--}" '
+        /^# Samples/ && view == "no-children" {print "  " substr($0, 3)}
+        /^ +[0-9]/ && n++ < 15 {
+          if (n == 1) print "  " view ":"
+          sub(/( +-)+ *$/, ""); gsub(/ {3,}/, "  "); print "  " $0
+        }'
+  done
+}
+
+measure_profile() {
+  command -v perf >/dev/null || fail "profile needs perf"
+  local seconds=20
+  $quick && seconds=5
+  e2e_launch "$frelna"
+  activate "$frelna_window"
+  e2e_find_client_area
+  region=(0 0 "$client_w" "$client_h")
+  wait_running frelna
+  sleep 1
+  # No frame pointers in the optimised build: the call chains come from
+  # copies of the stack.
+  perf record -q -F 4000 --call-graph dwarf -p "$frelna_pid" -o "$e2e_work/running.data" \
+    -- sleep "$seconds" 2>/dev/null
+  xdotool key space
+  e2e_settle "$frelna_window"
+  wait_frozen frelna
+  sleep 1
+  perf record -q -F 4000 --call-graph dwarf -p "$frelna_pid" -o "$e2e_work/paused.data" \
+    -- sleep "$seconds" 2>/dev/null
+  stop_frelna
+  printf '\nfrelna running, %d s, share of its samples:\n' "$seconds"
+  profile_top "$e2e_work/running.data"
+  printf '\nfrelna paused, %d s, share of its samples:\n' "$seconds"
+  profile_top "$e2e_work/paused.data"
 }
 
 for mode in "${modes[@]}"; do
