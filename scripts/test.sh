@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the 32-bit Windows build with its checks, and
-# a smoke run of the benchmarks, and the Debian package: built, checked by
-# lintian, installed, run and removed. Installs missing Debian 12 packages
-# first.
+# and UndefinedBehaviorSanitizer, the program through a session under them and
+# LeakSanitizer, the 32-bit Windows build with its checks, a smoke run of the
+# benchmarks, and the Debian package: built, checked by lintian, installed,
+# run and removed. Installs missing Debian 12 packages first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -27,6 +27,13 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+step "the program under AddressSanitizer and LeakSanitizer: a scripted session"
+# Its own build: the unit tests' sanitizer build above leaves GTK out.
+cmake -S "$root" -B "$root/build-asan-gtk" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames x11-barrier
+ctest --test-dir "$root/build-asan-gtk" --output-on-failure -L sanitize --no-tests=error
 
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/resources.h"
-#include "platform/win32_types.h"
+#include "platform/resources/resources.h"
+#include "win32/types.h"
 
 namespace platform::headless {
 
@@ -55,8 +55,12 @@ void Busy(std::uint64_t ms);
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void KeyDown(HWND hwnd, UINT virtualKey);
 void KeyUp(HWND hwnd, UINT virtualKey);
-// F10, Alt, or a key released while Alt is held.
+// F10, Alt, or a key pressed (released) while Alt is held.
+void SysKeyDown(HWND hwnd, UINT virtualKey);
 void SysKeyUp(HWND hwnd, UINT virtualKey);
+// The window lost the keyboard focus (another window took it, or the window
+// manager grabbed the keyboard for a key of its own): WM_KILLFOCUS.
+void LoseFocus(HWND hwnd);
 // WM_LBUTTONDOWN then WM_LBUTTONUP at client position (x, y).
 void Click(HWND hwnd, int x, int y);
 // The close button, Close on the window menu or Alt+F4: WM_CLOSE.

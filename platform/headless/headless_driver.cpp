@@ -2,8 +2,8 @@
 #include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_state.h"
-#include "platform/test_reset.h"
-#include "platform/user.h"
+#include "platform/user/test_reset.h"
+#include "win32/user.h"
 
 namespace platform::headless {
 namespace {
@@ -63,8 +63,15 @@ void KeyUp(HWND hwnd, UINT virtualKey) {
 }
 
 // Also the context bit (29): Alt is held.
+void SysKeyDown(HWND hwnd, UINT virtualKey) {
+  Input(hwnd, WM_SYSKEYDOWN, virtualKey, static_cast<LPARAM>(0x20000001u));
+}
 void SysKeyUp(HWND hwnd, UINT virtualKey) {
   Input(hwnd, WM_SYSKEYUP, virtualKey, static_cast<LPARAM>(0xE0000001u));
+}
+
+void LoseFocus(HWND hwnd) {
+  events::QueueMessage(hwnd, WM_KILLFOCUS, 0, 0);
 }
 
 void Click(HWND hwnd, int x, int y) {

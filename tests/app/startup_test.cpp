@@ -7,10 +7,10 @@
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
 #include "res/resource.h"
 #include "scene/app_state.h"
 #include "tests/app/app_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 
@@ -122,9 +122,15 @@ TEST_F(Startup, OtherMessagesGetTheDefaultProcessing) {
     platform::headless::SysKeyUp(MainWindow(), VK_F10);
     platform::headless::Input(MainWindow(), WM_RBUTTONUP, 0, 0);
     platform::headless::Input(MainWindow(), WM_KEYDOWN, VK_RIGHT, 1);
+    // Alt alone opens the menu; Alt held while the focus went away does not.
+    platform::headless::SysKeyDown(MainWindow(), VK_MENU);
+    platform::headless::SysKeyUp(MainWindow(), VK_MENU);
+    platform::headless::SysKeyDown(MainWindow(), VK_MENU);
+    platform::headless::LoseFocus(MainWindow());
+    platform::headless::SysKeyUp(MainWindow(), VK_MENU);
   });
   At(11, [] {
-    EXPECT_EQ(MainRecord().menuModeCount, 1);
+    EXPECT_EQ(MainRecord().menuModeCount, 2);
     EXPECT_FALSE(appState.paused);
     EXPECT_EQ(appState.speedFactor, 1u);
     // WM_NCCREATE is TRUE only by default processing.

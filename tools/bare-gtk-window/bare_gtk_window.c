@@ -50,7 +50,7 @@ static void DrawImage(Bare* bare) {
   cairo_t* cr = cairo_create(bare->image);
   SetGrey(cr, 192.0 / 255.0);
   cairo_paint(cr);
-  Ellipse(cr, kWidth / 2.0, 260, 120, 110);
+  Ellipse(cr, kWidth / 2.0, 290, 120, 100);
   SetGrey(cr, 127.0 / 255.0);
   cairo_fill(cr);
   cairo_destroy(cr);
