@@ -11,7 +11,7 @@ namespace {
 constexpr char kButtonCss[] = "button { min-height: 0; min-width: 0; padding: 0 2px; }";
 
 void QueueCommand(backend::NativeWindow* box, int id) {
-  QueueMessage(box->hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+  QueueMessageAndWake(box->hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
 }
 
 void OnButtonClicked(GtkButton* button, gpointer data) {

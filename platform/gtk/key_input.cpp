@@ -36,7 +36,7 @@ void QueueKey(backend::NativeWindow* window, const GdkEventKey* event, bool rele
   const bool system = alt || vk == VK_MENU || vk == VK_F10;
   const UINT message =
       released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
-  QueueInput(window->hwnd, message, vk, KeyData(event, alt || vk == VK_MENU, released));
+  QueueInputAndWake(window->hwnd, message, vk, KeyData(event, alt || vk == VK_MENU, released));
 }
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -61,7 +61,7 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
 // which grabs the keyboard for a key of its own (Alt+F4, Alt+Tab) and so
 // takes the focus from us until that key is done.
 gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  QueueMessage(static_cast<backend::NativeWindow*>(data)->hwnd, WM_KILLFOCUS, 0, 0);
+  QueueMessageAndWake(static_cast<backend::NativeWindow*>(data)->hwnd, WM_KILLFOCUS, 0, 0);
   return FALSE;
 }
 

@@ -9,7 +9,7 @@ void OnItemActivate(GtkMenuItem* item, gpointer hwnd) {
       static_cast<WPARAM>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), "frelna-command-id")));
   // Queued, not sent: our loop dispatches it after GTK has finished the
   // activation, which pops the menu down first.
-  QueueMessage(static_cast<HWND>(hwnd), WM_COMMAND, id, 0);
+  QueueMessageAndWake(static_cast<HWND>(hwnd), WM_COMMAND, id, 0);
 }
 
 GtkWidget* BuildItem(const MenuItem& item, HWND hwnd);

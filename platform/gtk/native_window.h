@@ -62,11 +62,12 @@ std::string UnopenedDisplayError();
 // one line naming the display on stderr and ends with status 1.
 void ExitWhenDisplayLost(GdkDisplay* display);
 
-// The core's entry points, noting that a message was queued so that
-// WaitForEvents returns. Every GTK callback of this backend goes through these.
-void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void InvalidateClient(HWND hwnd, const RECT* rect);
+// events::QueueInput, QueueMessage and InvalidateClient, each then waking
+// WaitForEvents, which returns once the callback that called it is done.
+// Every GTK callback of this backend hands what happened over through these.
+void QueueInputAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void QueueMessageAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void InvalidateClientAndWake(HWND hwnd, const RECT* rect);
 
 // The backend's window for a window handle, or null. Every window the
 // backend creates is registered until it is destroyed.
