@@ -41,7 +41,6 @@ void QueueKey(backend::NativeWindow* window, const GdkEventKey* event, bool rele
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
-  if (IsOpeningMenuBar()) return FALSE;
   // Warning: a press of a key the box still holds is the key repeating after
   // the box went away; its release still belongs to the box.
   if (!keysPressedInBox.count(event->hardware_keycode)) QueueKey(window, event, false);
@@ -77,7 +76,8 @@ void NoteBoxKeyRelease(guint16 keycode) {
 void ConnectKeyboard(backend::NativeWindow* window) {
   gtk_widget_add_events(window->window,
                         GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
-  g_signal_connect(window->window, "key-press-event", G_CALLBACK(OnKeyPress), window);
+  window->keyPressHandler =
+      g_signal_connect(window->window, "key-press-event", G_CALLBACK(OnKeyPress), window);
   g_signal_connect(window->window, "key-release-event", G_CALLBACK(OnKeyRelease), window);
   g_signal_connect(window->window, "focus-out-event", G_CALLBACK(OnFocusOut), window);
 }

@@ -6,8 +6,6 @@
 namespace platform::gtk {
 namespace {
 
-bool openingMenuBar = false;
-
 GdkEvent* NewF10Press(GdkWindow* window) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(window));
@@ -23,10 +21,6 @@ GdkEvent* NewF10Press(GdkWindow* window) {
 
 }  // namespace
 
-bool IsOpeningMenuBar() {
-  return openingMenuBar;
-}
-
 // Warning: null, not "". GTK 3 takes a copy of this setting at every key
 // press a window gets and returns without freeing it when the copy is an
 // empty string: "" would leak a byte per key press.
@@ -40,18 +34,19 @@ void TakeBackMenuBarKey() {
 namespace platform::backend {
 
 // GTK opens a menu bar from the keyboard (with its grabs and a trigger event)
-// only in answer to its menu-bar key: lend it that key for one synthetic
-// F10 press, then take it back so that the real F10 stays ours.
+// only in answer to its menu-bar key: lend it that key for one synthetic F10
+// press, then take it back so that the real F10 stays ours. The press is for
+// GTK alone: the window's own key handler, which would report it to the core
+// as a key of the user's, is blocked while GTK handles it.
 void EnterMenuMode(NativeWindow* window) {
   if (!window || !window->menuBar || !window->enabled) return;
   GdkWindow* gdkWindow = gtk_widget_get_window(window->window);
   if (!gdkWindow) return;
-  GtkSettings* settings = gtk_settings_get_default();
   GdkEvent* press = gtk::NewF10Press(gdkWindow);
-  g_object_set(settings, "gtk-menu-bar-accel", "F10", nullptr);
-  gtk::openingMenuBar = true;
+  g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "F10", nullptr);
+  g_signal_handler_block(window->window, window->keyPressHandler);
   gtk_main_do_event(press);
-  gtk::openingMenuBar = false;
+  g_signal_handler_unblock(window->window, window->keyPressHandler);
   gtk::TakeBackMenuBarKey();
   gdk_event_free(press);
 }

@@ -36,6 +36,7 @@ struct NativeWindow {
 
   // Main window: menu bar above a drawing area of clientWidth x clientHeight.
   GtkWidget* menuBar = nullptr;
+  gulong keyPressHandler = 0;  // ConnectKeyboard's; blocked while EnterMenuMode opens the menu bar
   GtkWidget* clientArea = nullptr;
   int clientWidth = 0, clientHeight = 0;
   gfx::Surface pixels{};  // the last presented client pixels; null before the first
@@ -88,10 +89,6 @@ void UseFrameStyle(backend::NativeWindow* window, const FrameStyle& style);
 // A GtkMenuBar for `menu` whose items queue WM_COMMAND with their identifier
 // to `hwnd`.
 GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
-
-// True while EnterMenuMode feeds GTK its synthetic menu-bar key: that press
-// is no input of the window's.
-bool IsOpeningMenuBar();
 
 // Leaves GTK without a menu-bar key of its own, so that F10 opens the menu
 // bar only through the core (EnterMenuMode lends GTK the key for a moment).
