@@ -40,7 +40,7 @@ int TabStopCount(const backend::NativeWindow* box) {
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* box = static_cast<backend::NativeWindow*>(data);
-  NoteBoxKeyPress(event->hardware_keycode);
+  if (box->ownerKeys) box->ownerKeys->NotePress(event->hardware_keycode);
   switch (event->keyval) {
     case GDK_KEY_Escape:
       QueueCommand(box, IDCANCEL);
@@ -63,8 +63,9 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   }
 }
 
-gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer) {
-  NoteBoxKeyRelease(event->hardware_keycode);
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* box = static_cast<backend::NativeWindow*>(data);
+  if (box->ownerKeys) box->ownerKeys->NoteRelease(event->hardware_keycode);
   return FALSE;
 }
 
@@ -145,6 +146,8 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   if (NativeWindow* owner = gtk::FindNativeWindow(desc.owner)) {
     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
     gtk_window_set_modal(gtkWindow, TRUE);
+    // Owned windows are destroyed first: the owner outlives the box.
+    box->ownerKeys = &owner->boxKeys;
   }
   // Static gravity: the position we ask for is the client area's, not the frame's.
   gtk_window_set_gravity(gtkWindow, GDK_GRAVITY_STATIC);

@@ -1,15 +1,10 @@
 // Keys of the main window: presses and releases become key messages with the
 // platform's virtual-key codes; the loss of the keyboard focus, WM_KILLFOCUS.
-#include <set>
-
 #include "platform/gtk/keymap.h"
 #include "platform/gtk/native_window.h"
 
 namespace platform::gtk {
 namespace {
-
-// Keycodes whose press a box took and whose release has not come yet.
-std::set<guint16> keysPressedInBox;
 
 UINT VirtualKeyOf(const GdkEventKey* event) {
   guint baseKeyval = event->keyval;
@@ -43,7 +38,7 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
   // Warning: a press of a key the box still holds is the key repeating after
   // the box went away; its release still belongs to the box.
-  if (!keysPressedInBox.count(event->hardware_keycode)) QueueKey(window, event, false);
+  if (!window->boxKeys.IsHeld(event->hardware_keycode)) QueueKey(window, event, false);
   return FALSE;  // GTK still gets it (the menu bar's keyboard navigation)
 }
 
@@ -51,7 +46,7 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
   // The release of a key that a box took (the Enter that closed it) is not
   // this window's. Any other release counts, wherever its press went.
-  if (keysPressedInBox.erase(event->hardware_keycode)) return FALSE;
+  if (window->boxKeys.TakeRelease(event->hardware_keycode)) return FALSE;
   QueueKey(window, event, true);
   return FALSE;
 }
@@ -65,13 +60,6 @@ gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
 }
 
 }  // namespace
-
-void NoteBoxKeyPress(guint16 keycode) {
-  keysPressedInBox.insert(keycode);
-}
-void NoteBoxKeyRelease(guint16 keycode) {
-  keysPressedInBox.erase(keycode);
-}
 
 void ConnectKeyboard(backend::NativeWindow* window) {
   gtk_widget_add_events(window->window,

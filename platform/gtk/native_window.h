@@ -7,6 +7,7 @@
 
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
 #include "platform/backend.h"
+#include "platform/gtk/box_keys.h"
 
 #include <gtk/gtk.h>
 
@@ -37,6 +38,7 @@ struct NativeWindow {
   // Main window: menu bar above a drawing area of clientWidth x clientHeight.
   GtkWidget* menuBar = nullptr;
   gulong keyPressHandler = 0;  // ConnectKeyboard's; blocked while EnterMenuMode opens the menu bar
+  gtk::BoxKeys boxKeys;        // keys its boxes took, whose releases are theirs
   GtkWidget* clientArea = nullptr;
   int clientWidth = 0, clientHeight = 0;
   gfx::Surface pixels{};  // the last presented client pixels; null before the first
@@ -49,6 +51,7 @@ struct NativeWindow {
   };
   std::vector<Control> controls;
   POINT requestedOrigin{};
+  gtk::BoxKeys* ownerKeys = nullptr;  // its owner's boxKeys, or null without an owner
 };
 
 }  // namespace platform::backend
@@ -95,16 +98,13 @@ GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
 void TakeBackMenuBarKey();
 
 // Wires the main window's keyboard (key presses, releases and the loss of
-// the focus) and the client area's mouse buttons, exposes and drawing.
+// the focus; the releases and repeats of keys its boxes took are left out)
+// and the client area's mouse buttons, exposes and drawing.
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
-// A key press that went to a box: its release, wherever it lands, belongs to
-// the box. Call for every press a box receives and every release it receives.
-void NoteBoxKeyPress(guint16 keycode);
-void NoteBoxKeyRelease(guint16 keycode);
-
-// Wires a box: keyboard rules, close requests, focus.
+// Wires a box: keyboard rules, close requests, focus; every key it receives
+// is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
 
 // The font that dialog texts are drawn in: the face and size of the latest
