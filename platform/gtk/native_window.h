@@ -2,6 +2,7 @@
 // helpers its callbacks use to hand what happened to the core.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,11 +108,21 @@ void ConnectClientArea(backend::NativeWindow* window);
 // is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
 
-// The font that dialog texts are drawn in: the face and size of the latest
-// DialogFontMetrics call (the core measures a box's font just before it
-// creates the box), "MS Sans Serif" 8 pt before any. Free with
-// pango_font_description_free.
-PangoFontDescription* NewDialogFont();
+// A font dialog texts are drawn in, and its base units (see FontMetrics).
+struct DialogFont {
+  struct Free {
+    void operator()(PangoFontDescription* description) const {
+      pango_font_description_free(description);
+    }
+  };
+  std::unique_ptr<PangoFontDescription, Free> description;
+  FontMetrics metrics;
+};
+// The face a template names ("MS Sans Serif" for none) at `pointSize` (8 for
+// none), matched by fontconfig to what the display has, and measured as the
+// platform measures a dialog's base units. DialogFontMetrics gives its
+// metrics to the core; CreateDialog draws the box's texts in it.
+DialogFont LoadDialogFont(const std::string& faceUtf8, int pointSize);
 
 // False when the display has no font at all (a fontconfig that finds none).
 // Pango then lays text out at no defined height, and GTK would size windows
