@@ -1,8 +1,8 @@
 // DlgProc: the About box. Only OK closes it; the cancel command that Esc and
 // the close box give is left unhandled, so the box stays.
 #include "app/app.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
+#include "win32/windows.h"
 
 INT_PTR CALLBACK DlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

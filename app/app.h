@@ -2,7 +2,7 @@
 // About box procedure.
 #pragma once
 
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 // Registers MainClass (menu APP_MENU, icon APP_ICON, arrow cursor, light-grey
 // background) for `instance`. 1 when the class was registered, 0 otherwise.

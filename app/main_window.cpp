@@ -1,15 +1,15 @@
 // WinMain: the single-instance guard, the main window, the off-screen surface,
 // the frame timer and the message loop.
 #include "app/app.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
+#include "win32/windows.h"
 
 namespace {
 
 // "Фрельна" in the Windows-1251 code page.
 const char kCaption[] = "\xD4\xF0\xE5\xEB\xFC\xED\xE0";
-// WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX: no sizing border, no maximise box.
-const DWORD kMainWindowStyle = 0x000A0000;
+// No sizing border, no maximise box.
+const DWORD kMainWindowStyle = WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // True when another copy of the program holds the guard's name.
 bool AnotherCopyRuns() {

@@ -1,9 +1,9 @@
 // WndProc: the frame tick, the controls, the menu commands and destruction.
 #include "app/app.h"
-#include "platform/win32.h"
 #include "res/resource.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
+#include "win32/windows.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/win32.h"
 #include "scene/app_state.h"
 #include "scene/ear_geometry.h"
+#include "win32/windows.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gfx/surface.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
+#include "win32/windows.h"
 
 namespace {
 

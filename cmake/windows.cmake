@@ -43,12 +43,6 @@ add_custom_command(
 
 add_library(frelna_scene STATIC ${frelna_scene_sources})
 
-if(NOT frelna_app_sources)
-  message(WARNING "app/ has no sources yet: frelna.exe cannot be linked without WinMain")
-  add_custom_target(frelna_resources_object ALL DEPENDS "${frelna_res_object}")
-  return()
-endif()
-
 # WIN32: the GUI subsystem with WinMain as the entry (-mwindows), no console.
 add_executable(frelna WIN32 ${frelna_app_sources} "${frelna_res_object}")
 set_target_properties(frelna PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "gfx/objects.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
 
 namespace gfx {
 
@@ -197,6 +199,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
   return TRUE;
 }
 
+// A kernel function and a window manager one (win32/kernel.h, win32/user.h),
+// defined here beside the count they report.
 HANDLE WINAPI GetCurrentProcess(void) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 }

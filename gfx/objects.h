@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/gdi.h"
 #include "gfx/surface.h"
+#include "win32/gdi.h"
 
 namespace gfx {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gfx/surface.h"
-#include "platform/resources.h"
-#include "platform/win32_types.h"
+#include "platform/resources/resources.h"
+#include "win32/types.h"
 
 namespace platform::backend {
 

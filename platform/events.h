@@ -3,7 +3,7 @@
 // of them calls a window procedure.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 namespace platform::events {
 

@@ -2,7 +2,7 @@
 // run, shared by the shell (app/) and the scene (scene/).
 #pragma once
 
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 // Milliseconds of timer interval per unit of speedFactor.
 const UINT TICK_UNIT_MS = 50;

@@ -2,7 +2,7 @@
 // kept apart so that its vertex buffer can be checked directly.
 #pragma once
 
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 // Points of the vertex buffer that DrawEar owns on each call. The outline
 // always has EAR_SAMPLES points, so the buffer never fills.

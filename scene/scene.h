@@ -2,7 +2,7 @@
 // on the off-screen surface.
 #pragma once
 
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 // Composes the next frame on appState.memoryDC and advances the swing by one
 // step; does nothing at all while appState.paused is set. Needs the

@@ -10,7 +10,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)"
 exe="$root/build-windows/frelna.exe"
 if [[ ! -f "$exe" ]]; then
-  echo "frelna: $exe was not built (app/ has no sources yet?)" >&2
+  echo "frelna: the build finished but wrote no $exe" >&2
   exit 1
 fi
 echo "frelna: built $exe"

@@ -2,7 +2,7 @@
 // the active layout for letters, digits and punctuation keys.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "win32/types.h"
 
 namespace platform::gtk {
 

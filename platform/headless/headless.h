@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/resources.h"
-#include "platform/win32_types.h"
+#include "platform/resources/resources.h"
+#include "win32/types.h"
 
 namespace platform::headless {
 

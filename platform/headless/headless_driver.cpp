@@ -2,8 +2,8 @@
 #include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_state.h"
-#include "platform/test_reset.h"
-#include "platform/user.h"
+#include "platform/user/test_reset.h"
+#include "win32/user.h"
 
 namespace platform::headless {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "gfx/surface.h"
-#include "platform/window_dc_observer.h"
+#include "platform/user/window_dc_observer.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
 

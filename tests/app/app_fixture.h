@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 namespace app_test {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
 #include "tests/app/app_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 

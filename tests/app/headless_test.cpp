@@ -9,9 +9,9 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
 #include "res/resource.h"
 #include "tests/app/app_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 

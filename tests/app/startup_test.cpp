@@ -7,10 +7,10 @@
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
 #include "res/resource.h"
 #include "scene/app_state.h"
 #include "tests/app/app_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 

@@ -29,12 +29,12 @@
 #include "app/app.h"
 #include "gfx/surface.h"
 #include "platform/headless/headless.h"
-#include "platform/win32.h"
-#include "platform/window_dc_observer.h"
+#include "platform/user/window_dc_observer.h"
 #include "res/resource.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
 #include "tests/app/app_fixture.h"
+#include "win32/windows.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/surface.h"
-#include "platform/win32.h"
+#include "win32/windows.h"
 
 namespace gfx_test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gfx/surface.h"
-#include "platform/win32.h"
 #include "scene/app_state.h"
+#include "win32/windows.h"
 
 namespace scene_test {
 

@@ -1,8 +1,8 @@
 #include "tools/frelna-frames/frames.h"
 
-#include "platform/win32.h"
 #include "scene/app_state.h"
 #include "scene/scene.h"
+#include "win32/windows.h"
 
 namespace frelna_frames {
 

@@ -1,0 +1,173 @@
+// The thread's message queue: posting, retrieval in the platform's order,
+// dispatching and sending.
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/user/window_manager.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
+
+namespace platform {
+namespace {
+
+struct Posted {
+  MSG msg;
+  bool onlyWhileEnabled;  // see PostToQueue
+};
+
+struct Queue {
+  std::deque<Posted> posted;  // PostMessageA and input, in arrival order
+  bool quitPending = false;
+  int quitCode = 0;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+  if (filterMin == 0 && filterMax == 0) return true;
+  return message >= filterMin && message <= filterMax;
+}
+
+bool TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+  auto& posted = TheQueue().posted;
+  for (auto it = posted.begin(); it != posted.end();) {
+    const Window* window = it->msg.hwnd != nullptr ? LookUpWindow(it->msg.hwnd) : nullptr;
+    if (it->msg.hwnd != nullptr && window == nullptr) {
+      it = posted.erase(it);  // its window is gone
+      continue;
+    }
+    if (it->onlyWhileEnabled && !window->enabled) {
+      it = posted.erase(it);  // a modal box came up after it was queued
+      continue;
+    }
+    if ((filter == nullptr || it->msg.hwnd == filter) &&
+        InRange(it->msg.message, filterMin, filterMax)) {
+      *msg = it->msg;
+      if (remove) posted.erase(it);
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+bool TakeQuit(MSG* msg, bool remove) {
+  Queue& queue = TheQueue();
+  if (!queue.quitPending) return false;
+  *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, POINT{0, 0}};
+  if (remove) queue.quitPending = false;
+  return true;
+}
+
+// WM_PAINT is never queued: it stands for a visible window whose update area
+// is not empty, and stays until that area is validated.
+bool FindPaint(MSG* msg, HWND filter) {
+  for (Window* window : AllWindows()) {
+    if (!window->visible || !HasUpdateArea(*window)) continue;
+    if (filter != nullptr && window->hwnd != filter) continue;
+    *msg = MSG{window->hwnd, WM_PAINT, 0, 0, 0, POINT{0, 0}};
+    return true;
+  }
+  return false;
+}
+
+// Posted messages and input, then the quit message (which no filter holds
+// back), then WM_PAINT, then WM_TIMER.
+bool NextMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+  bool found = TakePosted(msg, filter, filterMin, filterMax, remove) || TakeQuit(msg, remove);
+  if (!found && InRange(WM_PAINT, filterMin, filterMax)) found = FindPaint(msg, filter);
+  if (!found && InRange(WM_TIMER, filterMin, filterMax)) {
+    UpdateTimers(backend::NowMs());
+    found = TakeReadyTimer(filter, msg, remove);
+  }
+  if (found) msg->time = static_cast<DWORD>(backend::NowMs());
+  return found;
+}
+
+}  // namespace
+
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool onlyWhileEnabled) {
+  TheQueue().posted.push_back(
+      Posted{MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}}, onlyWhileEnabled});
+}
+
+void ClearQueue() {
+  TheQueue() = Queue{};
+}
+
+}  // namespace platform
+
+using platform::LookUpWindow;
+
+// Waits in the backend until a message is there. 0 for WM_QUIT, -1 for a
+// filter window that does not exist, 1 otherwise.
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (msg == nullptr || (hwnd != nullptr && LookUpWindow(hwnd) == nullptr)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+  }
+  while (!platform::NextMessage(msg, hwnd, filterMin, filterMax, true))
+    platform::backend::WaitForEvents(platform::NextTimerDueMs());
+  return msg->message == WM_QUIT ? 0 : 1;
+}
+
+// Lets the backend hand over what has already happened, without waiting.
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+  if (msg == nullptr) return FALSE;
+  bool take = (remove & PM_REMOVE) != 0;
+  if (platform::NextMessage(msg, hwnd, filterMin, filterMax, take)) return TRUE;
+  platform::backend::WaitForEvents(platform::backend::NowMs());
+  return platform::NextMessage(msg, hwnd, filterMin, filterMax, take) ? TRUE : FALSE;
+}
+
+// No character messages are made from key messages in this stand-in.
+BOOL WINAPI TranslateMessage(const MSG* /*msg*/) {
+  return FALSE;
+}
+
+// A WM_TIMER of a timer with a callback goes to the callback; everything
+// else to the window's procedure. Messages for no window or a destroyed one
+// go nowhere and give 0. The callback is the one SetTimer registered for
+// (hwnd, id), never the message's lParam taken on trust: anyone who can post
+// a WM_TIMER would otherwise choose what code runs. A WM_TIMER whose lParam
+// names no registered callback is dropped.
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+  if (msg == nullptr) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    TIMERPROC callback = platform::TimerCallbackOf(msg->hwnd, msg->wParam);
+    if (callback == nullptr || reinterpret_cast<LPARAM>(callback) != msg->lParam) return 0;
+    callback(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(platform::backend::NowMs()));
+    return 0;
+  }
+  platform::Window* window = LookUpWindow(msg->hwnd);
+  if (window == nullptr) return 0;
+  return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// A null window posts a message for the thread (GetMessageA returns it with
+// no window; DispatchMessageA drops it).
+BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd != nullptr && LookUpWindow(hwnd) == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  platform::PostToQueue(hwnd, message, wParam, lParam);
+  return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::Window* window = platform::LookUpWindowOrSetError(hwnd);
+  if (window == nullptr) return 0;
+  return window->proc(hwnd, message, wParam, lParam);
+}
+
+// The quit message comes after every posted message, before painting and
+// timers. A second call before it is retrieved replaces the code.
+void WINAPI PostQuitMessage(int exitCode) {
+  auto& queue = platform::TheQueue();
+  queue.quitPending = true;
+  queue.quitCode = exitCode;
+}
