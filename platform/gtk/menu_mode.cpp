@@ -35,9 +35,10 @@ namespace platform::backend {
 
 // GTK opens a menu bar from the keyboard (with its grabs and a trigger event)
 // only in answer to its menu-bar key: lend it that key for one synthetic F10
-// press, then take it back so that the real F10 stays ours. The press is for
-// GTK alone: the window's own key handler, which would report it to the core
-// as a key of the user's, is blocked while GTK handles it.
+// press, then take it back so that the real F10 stays ours. The press goes
+// through GTK's own dispatch, which makes it the current event: the menu pops
+// up for it. It is for GTK alone: the window's own key handler, which would
+// report it to the core as a key of the user's, is blocked meanwhile.
 void EnterMenuMode(NativeWindow* window) {
   if (!window || !window->menuBar || !window->enabled) return;
   GdkWindow* gdkWindow = gtk_widget_get_window(window->window);
