@@ -9,7 +9,7 @@ namespace platform::gtk {
 namespace {
 
 bool opened = false;
-// Set by every ...AndWake helper once it has queued a message; WaitForEvents
+// Set by every ...AndWake function once it has queued a message; WaitForEvents
 // clears it, then runs GTK's main loop until it is set or the deadline passes.
 bool woken = false;
 
