@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {
@@ -10,19 +11,6 @@ namespace {
 struct Area {
   std::int64_t x, y, width, height;
 };
-
-// Shrinks the source and destination areas together until both lie inside
-// their surfaces.
-void ClipPair(Area& to, Area& from, const Surface& dest, const Surface& source) {
-  const std::int64_t dx = std::max({std::int64_t{0}, -to.x, -from.x});
-  const std::int64_t dy = std::max({std::int64_t{0}, -to.y, -from.y});
-  to.x += dx, from.x += dx, to.y += dy, from.y += dy;
-  const std::int64_t width = std::min({to.width - dx, dest.width - to.x, source.width - from.x});
-  const std::int64_t height =
-      std::min({to.height - dy, dest.height - to.y, source.height - from.y});
-  to.width = from.width = std::max<std::int64_t>(width, 0);
-  to.height = from.height = std::max<std::int64_t>(height, 0);
-}
 
 void CopyRows(const Surface& dest, const Area& to, const Surface& source, const Area& from) {
   const auto bytes = static_cast<std::size_t>(to.width) * sizeof(std::uint32_t);
@@ -98,11 +86,14 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
   DcObject* to = LookUpDc(dest);
   const DcObject* from = LookUpDc(source);
   if (to == nullptr || from == nullptr || rop != SRCCOPY) return FALSE;
-  if (width <= 0 || height <= 0) return TRUE;
-  Area toArea{x, y, width, height};
-  Area fromArea{xSource, ySource, width, height};
-  ClipPair(toArea, fromArea, to->target, from->target);
-  if (toArea.width <= 0 || toArea.height <= 0) return TRUE;
+  // The destination pixels whose source pixels lie in the source surface
+  // too: one cut by each surface, the second seen from the destination.
+  const std::int64_t dx = std::int64_t{xSource} - x, dy = std::int64_t{ySource} - y;
+  Box clip = ClipToSurface({x, y, std::int64_t{x} + width, std::int64_t{y} + height}, to->target);
+  clip = ClipToSurface(clip, from->target, dx, dy);
+  if (clip.Empty()) return TRUE;
+  const Area toArea{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+  const Area fromArea{clip.left + dx, clip.top + dy, toArea.width, toArea.height};
   if (to->surfaceContext) {
     CopyChangedRows(*to, toArea, from->target, fromArea);
   } else {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {

@@ -3,6 +3,9 @@
 
 #include <climits>
 
+#include "gfx/damage.h"
+#include "gfx/fill.h"
+
 namespace gfx {
 
 bool MakeEllipseBox(int left, int top, int right, int bottom, EllipseBox& box) {
@@ -18,10 +21,10 @@ struct KeptShape {
   HalfRuns runs;
 };
 constexpr int kKeptShapes = 8;
-// Warning: constant-initialised like everything in the drawing layer, and
-// per thread, so that drawing on different threads stays independent.
-thread_local constinit KeptShape keptShapes[kKeptShapes] = {};
-thread_local constinit int nextKept = 0;
+// Constant-initialised like everything in the drawing layer, and like all of
+// it for one thread (see PixelTarget in gfx/objects.h).
+constinit KeptShape keptShapes[kKeptShapes] = {};
+constinit int nextKept = 0;
 
 }  // namespace
 
@@ -33,21 +36,15 @@ const HalfRuns* RunsOf(const EllipseBox& box) {
   }
   KeptShape& kept = keptShapes[nextKept];
   nextKept = (nextKept + 1) % kKeptShapes;
-  const EllipseRows shape(box);
-  const std::int64_t lastRow = box.height - 1;
-  std::int64_t above = 0;
-  std::int64_t here = shape.First(0);
-  for (std::int64_t v = 0; v < half; ++v) {
-    const std::int64_t below = v < lastRow ? shape.First(v + 1) : 0;
-    // As WalkEllipseHalf: covered, and so are the pixels above and below;
-    // the first row is all outline.
-    const std::int64_t inner = std::max({here + 1, above, below});
-    kept.runs.first[v] = static_cast<std::int32_t>(here);
-    kept.runs.inner[v] =
-        v != 0 && 2 * inner <= box.width - 1 ? static_cast<std::int32_t>(inner) : -1;
-    above = here;
-    here = below;
-  }
+  // The rows of the box at the origin, wholly visible, as the walk gives
+  // them: x0 is the row's first column, inside0 its inside's (x1 when it
+  // has none).
+  WalkEllipseRows({0, 0, box.width, box.height}, 0, box.height, 0, half,
+                  [&kept](std::int64_t y, std::int64_t, std::int64_t x0, std::int64_t inside0,
+                          std::int64_t, std::int64_t x1) {
+                    kept.runs.first[y] = static_cast<std::int32_t>(x0);
+                    kept.runs.inner[y] = inside0 == x1 ? -1 : static_cast<std::int32_t>(inside0);
+                  });
   kept.width = box.width;
   kept.height = box.height;
   return &kept.runs;
@@ -65,11 +62,12 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   EllipseBox box;
   if (!MakeEllipseBox(left, top, right, bottom, box)) return TRUE;
   if (!pen->visible && !brush->visible) return TRUE;
-  AddDamage(*context, left, top, right, bottom);
+  const Box clip = ClipToSurface({left, top, right, bottom}, context->target);
+  if (clip.Empty()) return TRUE;
+  AddDamage(*context, clip);
   // Everything the rows need, by value: pixel stores cannot change it.
   std::uint32_t* const pixels = context->target.pixels;
   const std::int64_t stride = context->target.stride;
-  const std::int64_t width = context->target.width;
   const bool penVisible = pen->visible;
   const bool brushVisible = brush->visible;
   const std::uint32_t penPixel = pen->pixel;
@@ -92,10 +90,10 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
     }
     if (brushVisible) FillPixels(line + b, c - b, brushPixel);
   };
-  // Runs are cut to the surface's columns here, once for both rows of a
-  // pair, unless the box lies within them; the walker has cut the rows.
-  if (box.left >= 0 && box.left + box.width <= width) {
-    WalkEllipse(box, context->target,
+  // Runs are cut to the clip's columns here, once for both rows of a pair,
+  // unless the box lies within them; the walker cuts the rows.
+  if (clip.left == box.left && clip.right == box.left + box.width) {
+    WalkEllipse(box, clip,
                 [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
                     std::int64_t inside1, std::int64_t x1) {
                   drawRow(pixels + y * stride, x0, inside0, inside1, x1);
@@ -103,8 +101,8 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
                 });
     return TRUE;
   }
-  auto clamp = [width](std::int64_t x) { return std::clamp<std::int64_t>(x, 0, width); };
-  WalkEllipse(box, context->target,
+  auto clamp = [clip](std::int64_t x) { return std::clamp(x, clip.left, clip.right); };
+  WalkEllipse(box, clip,
               [=](std::int64_t y, std::int64_t y2, std::int64_t x0, std::int64_t inside0,
                   std::int64_t inside1, std::int64_t x1) {
                 const std::int64_t a = clamp(x0), b = clamp(inside0), c = clamp(inside1),

@@ -63,21 +63,21 @@ class EllipseRows {
   double width_, height_, widthLessOneAsDouble_;
 };
 
-// Top-half rows lo .. hi-1 of the box, each with its mirror, where they
-// lie in rows [visibleFirst, visibleEnd) of the box. Takes its state by
-// value, so that it stays in registers while the rows are drawn.
-// kAllVisible: every row of the box lies in those rows.
-template <bool kAllVisible, typename Rows>
-void WalkEllipseHalf(const EllipseBox box, const EllipseRows shape, const std::int64_t visibleFirst,
+// The one walk of an ellipse's rows: top-half rows lo .. hi-1 of the box,
+// each with its mirror, where they lie in rows [visibleFirst, visibleEnd)
+// of the box, handed to `rows` as WalkEllipse describes. A window of the
+// row above, the row and the row below slides down the top half. Takes its
+// state by value, so that it stays in registers while the rows are drawn.
+template <typename Rows>
+void WalkEllipseRows(const EllipseBox box, const std::int64_t visibleFirst,
                      const std::int64_t visibleEnd, const std::int64_t lo, const std::int64_t hi,
                      Rows rows) {
+  const EllipseRows shape(box);
   const std::int64_t left = box.left;
   const std::int64_t right = box.left + box.width;
   const std::int64_t w = box.width;
   const std::int64_t lastRow = box.height - 1;
-  auto visible = [=](std::int64_t v) {
-    return kAllVisible || (v >= visibleFirst && v < visibleEnd);
-  };
+  auto visible = [=](std::int64_t v) { return v >= visibleFirst && v < visibleEnd; };
   std::int64_t above = lo > 0 ? shape.First(lo - 1) : 0;
   std::int64_t here = shape.First(lo);
   for (std::int64_t v = lo; v < hi; ++v) {
@@ -116,11 +116,11 @@ struct HalfRuns {
 
 // The runs of a box whose top half has at most HalfRuns::kMaxRows rows (and
 // whose width fits 32 bits), or null. Worked out on first use and kept, for
-// the last few shapes (width and height) drawn on this thread: a program
-// draws the same few figures again every frame.
+// the last few shapes (width and height) drawn: a program draws the same few
+// figures again every frame.
 const HalfRuns* RunsOf(const EllipseBox& box);
 
-// WalkEllipseHalf over all of the top half, from kept runs.
+// WalkEllipseRows over all of the top half, from kept runs.
 template <typename Rows>
 void WalkEllipseKept(const EllipseBox box, const HalfRuns& runs, Rows rows) {
   const std::int64_t left = box.left;
@@ -142,51 +142,44 @@ void WalkEllipseKept(const EllipseBox box, const HalfRuns& runs, Rows rows) {
 }
 
 // Calls rows(y, y2, x0, inside0, inside1, x1) for the rows of the box that
-// lie in `s`, one row or two at a time (row y, and row y2 unless y2 < 0),
-// in no particular order: the row covers the absolute half-open columns
-// [x0, x1), of which [inside0, inside1) is inside and the rest,
+// lie in the clip's rows, one row or two at a time (row y, and row y2 unless
+// y2 < 0), in no particular order: the row covers the absolute half-open
+// columns [x0, x1), of which [inside0, inside1) is inside and the rest,
 // [x0, inside0) and [inside1, x1), outline. A row that is all outline has
-// inside0 == inside1 == x1. Columns are not cut to the surface.
+// inside0 == inside1 == x1. Columns are not cut to the clip's.
 //
 // Each run is worked out once for a row of the top half and its mirror row
 // in the bottom half, which the up-down symmetry makes equal (the mirror's
 // neighbours above and below are the row's below and above), and the two
-// are handed over together: a window of the row above, the row and the row
-// below slides down the top half, or the runs kept for the shape are read.
+// are handed over together. A box wholly in the clip reads the runs kept
+// for its shape where there are any; every other box is walked.
 template <typename Rows>
-void WalkEllipse(const EllipseBox& box, const Surface& s, Rows&& rows) {
-  const RowRange range = ClipRows(s, box.top, box.top + box.height);
-  if (range.first >= range.end) return;
-  const EllipseRows shape(box);
+void WalkEllipse(const EllipseBox& box, const Box& clip, Rows&& rows) {
   const std::int64_t h = box.height;
-  // Rows of the box in `s`, and the top half: rows 0 .. half-1, with the
-  // middle row of an odd box.
-  const std::int64_t visibleFirst = range.first - box.top;
-  const std::int64_t visibleEnd = range.end - box.top;
+  // Rows of the box in the clip, and the top half: rows 0 .. half-1, with
+  // the middle row of an odd box.
+  const std::int64_t visibleFirst = std::max<std::int64_t>(clip.top - box.top, 0);
+  const std::int64_t visibleEnd = std::min(clip.bottom - box.top, h);
+  if (visibleFirst >= visibleEnd) return;
   const std::int64_t half = (h + 1) / 2;
-  // The top-half rows that are in `s` themselves, and those whose mirror is:
-  // two ranges, walked as one when they meet.
-  const std::int64_t ownFirst = visibleFirst, ownEnd = std::min(visibleEnd, half);
-  const std::int64_t mirrorFirst = std::max<std::int64_t>(h - visibleEnd, 0);
-  const std::int64_t mirrorEnd = std::min(h - visibleFirst, half);
   if (visibleFirst == 0 && visibleEnd == h) {
     if (const HalfRuns* runs = RunsOf(box)) {
       WalkEllipseKept(box, *runs, rows);
     } else {
-      WalkEllipseHalf<true>(box, shape, visibleFirst, visibleEnd, 0, half, rows);
+      WalkEllipseRows(box, 0, h, 0, half, rows);
     }
     return;
   }
-  const bool own = ownFirst < ownEnd, mirrored = mirrorFirst < mirrorEnd;
-  if (own && mirrored && mirrorFirst <= ownEnd && ownFirst <= mirrorEnd) {
-    WalkEllipseHalf<false>(box, shape, visibleFirst, visibleEnd, std::min(ownFirst, mirrorFirst),
-                           std::max(ownEnd, mirrorEnd), rows);
-    return;
-  }
-  if (own) WalkEllipseHalf<false>(box, shape, visibleFirst, visibleEnd, ownFirst, ownEnd, rows);
-  if (mirrored) {
-    WalkEllipseHalf<false>(box, shape, visibleFirst, visibleEnd, mirrorFirst, mirrorEnd, rows);
-  }
+  // The top-half rows that are visible themselves, and those whose mirror
+  // is. When both are there, the visible rows hold the middle of the box and
+  // the two ranges meet: one range from the lower start to the higher end.
+  const std::int64_t ownFirst = visibleFirst, ownEnd = std::min(visibleEnd, half);
+  const std::int64_t mirrorFirst = std::max<std::int64_t>(h - visibleEnd, 0);
+  const std::int64_t mirrorEnd = std::min(h - visibleFirst, half);
+  std::int64_t lo = half, hi = 0;
+  if (ownFirst < ownEnd) lo = ownFirst, hi = ownEnd;
+  if (mirrorFirst < mirrorEnd) lo = std::min(lo, mirrorFirst), hi = std::max(hi, mirrorEnd);
+  WalkEllipseRows(box, visibleFirst, visibleEnd, lo, hi, rows);
 }
 
 // The box (left, top, right, bottom), or false when it is empty.

@@ -1,5 +1,6 @@
 // LineTo.
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 namespace {
@@ -15,12 +16,20 @@ struct MajorWalk {
   std::int64_t minorRise;  // signed change along the minor axis, |minorRise| <= length
 };
 
-// Steps i whose major coordinate lies in [0, extent).
-RowRange VisibleSteps(const MajorWalk& w, std::int64_t extent) {
+// The steps [first, end) whose major coordinate lies in [low, high).
+struct StepRange {
+  std::int64_t first, end;
+};
+StepRange VisibleSteps(const MajorWalk& w, std::int64_t low, std::int64_t high) {
   if (w.majorStep > 0)
-    return {std::max<std::int64_t>(0, -w.major), std::min(w.length, extent - w.major)};
-  return {std::max<std::int64_t>(0, w.major - extent + 1), std::min(w.length, w.major + 1)};
+    return {std::max<std::int64_t>(0, low - w.major), std::min(w.length, high - w.major)};
+  return {std::max<std::int64_t>(0, w.major - high + 1), std::min(w.length, w.major - low + 1)};
 }
+
+// Columns or rows [low, high) of the clip box along one axis.
+struct Span {
+  std::int64_t low, high;
+};
 
 // Where the minor coordinate stands at step `first`: minor + offset, with
 // the remainder that the walk steps on (see Walk).
@@ -51,15 +60,14 @@ MinorStart MinorAt(const MajorWalk& w, std::int64_t first) {
 // length) / (2 length)). Kept as a quotient and a remainder in
 // (-2 length, 0], stepped per pixel.
 //
-// Only the steps whose major coordinate lies in [0, majorExtent) are
+// Only the steps whose major coordinate lies in the clip's `majorSpan` are
 // walked; the minor coordinate moves monotonically, so the pixels with it in
-// [0, minorExtent) as well are one run of those steps, written through a
+// `minorSpan` as well are one run of those steps, written through a
 // pointer that moves by `majorStride` a step and `minorStride` a minor step,
-// which ends where the minor coordinate leaves that range.
-void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent,
-          std::uint32_t* pixels, std::int64_t majorStride, std::int64_t minorStride,
-          std::uint32_t pixel) {
-  const RowRange steps = VisibleSteps(w, majorExtent);
+// which ends where the minor coordinate leaves that span.
+void Walk(const MajorWalk& w, Span majorSpan, Span minorSpan, std::uint32_t* pixels,
+          std::int64_t majorStride, std::int64_t minorStride, std::uint32_t pixel) {
+  const StepRange steps = VisibleSteps(w, majorSpan.low, majorSpan.high);
   if (steps.first >= steps.end) return;
   const std::int64_t twiceLength = 2 * w.length;
   const std::int64_t twiceRise = 2 * w.minorRise;
@@ -68,7 +76,8 @@ void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent
   std::int64_t remainder = start.remainder;
   std::int64_t i = steps.first;
   auto inside = [&] {
-    return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorExtent);
+    return static_cast<std::uint64_t>(minor - minorSpan.low) <
+           static_cast<std::uint64_t>(minorSpan.high - minorSpan.low);
   };
   auto step = [&] {
     remainder += twiceRise;
@@ -87,7 +96,7 @@ void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent
   const std::int64_t count = steps.end - i;  // pixels from here on, at most
   // The minor coordinate only ever moves one way: one loop for each.
   if (twiceRise >= 0) {
-    std::int64_t room = minorExtent - minor;  // minor steps until it leaves
+    std::int64_t room = minorSpan.high - minor;  // minor steps until it leaves
     for (std::int64_t n = count;;) {
       *p = pixel;
       if (--n == 0) return;
@@ -100,7 +109,7 @@ void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent
       }
     }
   }
-  std::int64_t room = minor + 1;
+  std::int64_t room = minor - minorSpan.low + 1;
   for (std::int64_t n = count;;) {
     *p = pixel;
     if (--n == 0) return;
@@ -114,19 +123,21 @@ void Walk(const MajorWalk& w, std::int64_t majorExtent, std::int64_t minorExtent
   }
 }
 
-// Draws from (x0, y0) up to but not including (x1, y1): one pixel per
-// column when the line is wider than tall, else one per row.
-void DrawLine(const Surface& s, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-              std::uint32_t pixel) {
+// Draws from (x0, y0) up to but not including (x1, y1), the pixels inside
+// `clip`: one pixel per column when the line is wider than tall, else one
+// per row.
+void DrawLine(const Surface& s, const Box& clip, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+              std::int64_t y1, std::uint32_t pixel) {
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
   const std::int64_t ax = dx < 0 ? -dx : dx;
   const std::int64_t ay = dy < 0 ? -dy : dy;
   if (ax == 0 && ay == 0) return;
+  const Span columns{clip.left, clip.right}, rows{clip.top, clip.bottom};
   if (ax >= ay) {
-    Walk({x0, y0, dx < 0 ? -1 : 1, ax, dy}, s.width, s.height, s.pixels, 1, s.stride, pixel);
+    Walk({x0, y0, dx < 0 ? -1 : 1, ax, dy}, columns, rows, s.pixels, 1, s.stride, pixel);
   } else {
-    Walk({y0, x0, dy < 0 ? -1 : 1, ay, dx}, s.height, s.width, s.pixels, s.stride, 1, pixel);
+    Walk({y0, x0, dy < 0 ? -1 : 1, ay, dx}, rows, columns, s.pixels, s.stride, 1, pixel);
   }
 }
 
@@ -141,9 +152,14 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
   const PenObject* pen = LookUpPen(context->pen);
   if (pen->visible) {
     const POINT from = context->position;
-    AddDamage(*context, std::min(from.x, x), std::min(from.y, y),
-              std::int64_t{std::max(from.x, x)} + 1, std::int64_t{std::max(from.y, y)} + 1);
-    DrawLine(context->target, context->position.x, context->position.y, x, y, pen->pixel);
+    const Box clip = ClipToSurface(
+        {std::min(from.x, x), std::min(from.y, y), std::int64_t{std::max(from.x, x)} + 1,
+         std::int64_t{std::max(from.y, y)} + 1},
+        context->target);
+    if (!clip.Empty()) {
+      AddDamage(*context, clip);
+      DrawLine(context->target, clip, from.x, from.y, x, y, pen->pixel);
+    }
   }
   context->position = {x, y};
   return TRUE;

@@ -153,8 +153,10 @@ void RemoveObject(const void* handle);
 // a memory context) and the release of that context change it, and nothing
 // on SetPixel's own path does, so that a caller's loop of SetPixel calls,
 // inlined, keeps it in registers. A selected bitmap cannot be deleted, so
-// the pixels live as long as the context keeps it. Like the rest of the
-// drawing layer, for one thread.
+// the pixels live as long as the context keeps it.
+//
+// The drawing layer is for one thread: the handle table, this and the
+// ellipse's kept shapes are plain globals, unlocked.
 struct PixelTarget {
   const void* dc = nullptr;  // null: none (and no handle is null)
   std::uint32_t* pixels = nullptr;

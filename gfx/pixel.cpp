@@ -1,5 +1,6 @@
 // SetPixel and GetPixel.
 #include "gfx/clip.h"
+#include "gfx/damage.h"
 
 namespace gfx {
 
@@ -20,10 +21,7 @@ COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, 
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
-  // One unsigned compare per axis also refuses negative coordinates.
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height))
-    return CLR_INVALID;
+  if (!PixelInSurface(x, y, s)) return CLR_INVALID;
   color &= 0xFFFFFFu;
   std::uint32_t* pixel = s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
   if (context->surfaceContext) return StoreWithDamage(*context, pixel, x, y, color);
@@ -43,9 +41,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   // load it once.
   const PixelTarget target = pixelTarget;
   if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
-  // A negative coordinate converts to a huge size_t: one compare per axis.
-  if (static_cast<std::size_t>(x) >= target.width || static_cast<std::size_t>(y) >= target.height)
-    return CLR_INVALID;
+  if (!PixelInSurface(x, y, target.width, target.height)) return CLR_INVALID;
   color &= 0xFFFFFFu;
   target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x] = PixelFromColor(color);
   return color;
@@ -55,6 +51,6 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
   const DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
   const Surface& s = context->target;
-  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+  if (!PixelInSurface(x, y, s)) return CLR_INVALID;
   return ColorFromPixel(s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x] & 0xFFFFFFu);
 }

@@ -54,22 +54,14 @@ class ChainBuilder {
     }
   }
 
-  // The short way in for the usual edge of a dense outline: one row high,
-  // going the way of the chain by column being gathered. The caller writes
-  // its column at `next` while next != end, and hands `next` back before
-  // any other call.
-  struct ColumnRun {
-    int winding;  // of the chain by column being gathered; 0 if there is none
-    int* next;
-    int* end;
-  };
-  ColumnRun Run() {
-    int* const columns = region_.columns.data();
-    return {byColumn_ ? winding_ : 0, columns + columnCount_, columns + region_.columns.size()};
-  }
-  void Ran(const int* next) {
-    columnCount_ = static_cast<std::size_t>(next - region_.columns.data());
-  }
+  // The usual edges of a dense outline, taken the short way: from p, the
+  // last point taken (every edge up to it is added), on while each edge is
+  // one row high and goes the way of the chain by column being gathered,
+  // writing its column and testing nothing else. Returns the point q that
+  // ends the first edge it does not take (the edge q[-1] to q, for Add), or
+  // end. Small and out of line, so that the compiler keeps it all in
+  // registers.
+  [[gnu::noinline]] const POINT* AddOneRowEdges(const POINT* p, const POINT* end);
 
   // Closes the last chain and trims the storage to what is used.
   void Finish() {
@@ -171,20 +163,17 @@ void ChainBuilder::Close() {
   return from;
 }
 
-// Walks on from p, the last point taken (every pair up to it is done), and
-// writes the column of each edge that `run` takes, until an edge it cannot
-// take: returns the point q that ends it (the edge is q[-1] to q), or end.
-// Small and out of line, so that the compiler keeps it all in registers.
-[[gnu::noinline]] const POINT* WalkColumns(const POINT* p, const POINT* end,
-                                           ChainBuilder::ColumnRun& run) {
-  int* next = run.next;
-  int* const limit = run.end;
-  const std::int64_t winding = run.winding;
+const POINT* ChainBuilder::AddOneRowEdges(const POINT* p, const POINT* end) {
+  int* const columns = region_.columns.data();
+  int* next = columns + columnCount_;
+  int* const limit = columns + region_.columns.size();
+  // 0 when no chain by column is being gathered: no edge goes that way.
+  const std::int64_t winding = byColumn_ ? winding_ : 0;
   int y = p->y;
   for (;;) {
     const POINT* q = NextOffRow(p + 1, end, y);
     if (q == end || std::int64_t{q->y} - y != winding || next == limit) {
-      run.next = next;
+      columnCount_ = static_cast<std::size_t>(next - columns);
       return q;
     }
     *next++ = OneRowColumn(q[-1].x, q->x);
@@ -204,16 +193,12 @@ void BuildChains(const POINT* points, int count, RegionObject& region) {
   ChainBuilder builder(region, static_cast<std::size_t>(count) / 16 + 16);
   region.chains.reserve(4);
   const POINT* end = points + count;
-  ChainBuilder::ColumnRun run = builder.Run();
   for (const POINT* p = points;;) {
-    const POINT* q = WalkColumns(p, end, run);
+    const POINT* q = builder.AddOneRowEdges(p, end);
     if (q == end) break;
-    builder.Ran(run.next);
     builder.Add(q[-1], *q);
-    run = builder.Run();
     p = q;
   }
-  builder.Ran(run.next);
   // The closing edge, from the last point back to the first.
   if (end[-1].y != points[0].y) builder.Add(end[-1], points[0]);
   builder.Finish();

@@ -1,5 +1,6 @@
 // FillRect.
-#include "gfx/clip.h"
+#include "gfx/damage.h"
+#include "gfx/fill.h"
 
 namespace gfx {
 namespace {
@@ -58,22 +59,19 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   if (context == nullptr || box == nullptr || fill == nullptr) return 0;
   if (!fill->visible) return 1;
   const Surface& s = context->target;
-  const std::int64_t left = std::max<std::int64_t>(box->left, 0);
-  const std::int64_t right = std::min<std::int64_t>(box->right, s.width);
-  if (left >= right) return 1;
-  const RowRange rows = ClipRows(s, box->top, box->bottom);
-  if (rows.first >= rows.end) return 1;
-  AddDamage(*context, left, rows.first, right, rows.end);
-  const std::int64_t width = right - left;
+  const Box clip = ClipToSurface({box->left, box->top, box->right, box->bottom}, s);
+  if (clip.Empty()) return 1;
+  AddDamage(*context, clip);
+  const std::int64_t width = clip.right - clip.left;
   if (width == s.stride) {
     // Whole rows with no gap between them (a full-surface fill, every
     // frame): one run.
-    const std::int64_t count = width * (rows.end - rows.first);
-    FillRun(s.pixels + rows.first * s.stride, count, fill->pixel);
+    const std::int64_t count = width * (clip.bottom - clip.top);
+    FillRun(s.pixels + clip.top * s.stride, count, fill->pixel);
     return 1;
   }
-  for (std::int64_t y = rows.first; y < rows.end; ++y) {
-    FillRun(s.pixels + y * s.stride + left, width, fill->pixel);
+  for (std::int64_t y = clip.top; y < clip.bottom; ++y) {
+    FillRun(s.pixels + y * s.stride + clip.left, width, fill->pixel);
   }
   return 1;
 }

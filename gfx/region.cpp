@@ -3,6 +3,8 @@
 #include <new>
 
 #include "gfx/clip.h"
+#include "gfx/damage.h"
+#include "gfx/fill.h"
 #include "gfx/polygon_spans.h"
 
 namespace gfx {
@@ -19,10 +21,11 @@ PolygonRegion* LookUpPolygon(HRGN region) {
   return static_cast<PolygonRegion*>(LookUpRegion(region));
 }
 
-// Columns [left, right) that the region's spans can reach: the x extent of
-// the kept edges, one more on the right for a crossing rounded up, and of
-// the kept columns, which are the spans' ends themselves.
-void AddRegionDamage(DcObject& context, const RegionObject& region, RowRange rows) {
+// Adds to the damage the clip's rows of the columns [left, right) that the
+// region's spans can reach: the x extent of the kept edges, one more on the
+// right for a crossing rounded up, and of the kept columns, which are the
+// spans' ends themselves.
+void AddRegionDamage(DcObject& context, const RegionObject& region, const Box& clip) {
   if (!context.surfaceContext || region.chains.empty()) return;
   std::int64_t left = INT64_MAX, right = INT64_MIN;
   for (const Edge& e : region.edges) {
@@ -33,7 +36,7 @@ void AddRegionDamage(DcObject& context, const RegionObject& region, RowRange row
     left = std::min<std::int64_t>(left, x);
     right = std::max<std::int64_t>(right, x);
   }
-  AddDamage(context, left, rows.first, right, rows.end);
+  AddDamage(context, left, clip.top, right, clip.bottom);
 }
 
 }  // namespace
@@ -69,11 +72,20 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   if (context == nullptr || region == nullptr || fill == nullptr) return FALSE;
   if (!fill->visible) return TRUE;
   const Surface& s = context->target;
-  const RowRange rows = ClipRows(s, region->top, region->bottom);
-  if (rows.first >= rows.end) return TRUE;
-  AddRegionDamage(*context, *region, rows);
-  ForEachSpan(*region, static_cast<int>(rows.first), static_cast<int>(rows.end), region->scratch,
-              [&](int y, int left, int right) { FillSpan(s, y, left, right, fill->pixel); });
+  // A region keeps its rows but not its columns, which only a walk over
+  // all its edges and columns finds (done for a surface context's damage):
+  // its box spans every column, and each span is cut to the clip's.
+  const Box clip = ClipToSurface({INT64_MIN, region->top, INT64_MAX, region->bottom}, s);
+  if (clip.Empty()) return TRUE;
+  AddRegionDamage(*context, *region, clip);
+  const std::uint32_t pixel = fill->pixel;
+  ForEachSpan(*region, static_cast<int>(clip.top), static_cast<int>(clip.bottom), region->scratch,
+              [&](int y, std::int64_t left, std::int64_t right) {
+                left = std::max(left, clip.left);
+                right = std::min(right, clip.right);
+                if (left < right)
+                  FillPixels(s.pixels + std::int64_t{y} * s.stride + left, right - left, pixel);
+              });
   return TRUE;
 }
 

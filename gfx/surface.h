@@ -21,7 +21,10 @@ struct Surface {
 // A context that draws into `surface`, which the caller owns and keeps alive
 // (and at the same address) until DestroySurfaceDC. Counts as a live object.
 HDC CreateSurfaceDC(const Surface& surface);
-// Points an existing surface context at new pixels (a resized client area).
+// Points an existing surface context at other pixels, keeping its selections
+// and the part of its damage that lies inside them. The program's window
+// never changes size, so nothing calls it yet; a backend whose client area
+// is reallocated would.
 void RetargetSurfaceDC(HDC dc, const Surface& surface);
 void DestroySurfaceDC(HDC dc);
 

@@ -72,6 +72,10 @@ struct DialogDesc {
   POINT clientOrigin{};   // screen position of the client area's top-left
   int clientWidth = 0, clientHeight = 0;
   std::vector<DialogControlDesc> controls;
+  // The font the box's texts are in, as DialogFontMetrics was given it for
+  // the layout above.
+  std::string fontFaceUtf8;
+  int fontPointSize = 0;
 };
 // Creates the box, hidden. Reports through platform/events.h: a click or
 // keyboard activation (Enter, Space) of a push button as WM_COMMAND with its

@@ -45,6 +45,13 @@ inline LONG FloorToLong(double v) {
 // Two samples at a time, in the compiler's portable vector types (two
 // doubles per SSE2 register on x86). Each lane does exactly the scalar
 // double operations, so the bits are those of the scalar code.
+//
+// Warning: vector_size, __builtin_convertvector and __builtin_shufflevector
+// are GCC and Clang extensions, not standard C++ (GCC has the last since
+// version 12). Every toolchain this program is built with has them (GCC or
+// Clang on Linux, MinGW's GCC for Windows), and they let two of the ear's
+// 6280 samples share each instruction of the placing loop; a compiler
+// without them would need the scalar loop below for every sample.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef std::int64_t Mask2 __attribute__((vector_size(16)));
 typedef std::int32_t Long2 __attribute__((vector_size(8)));

@@ -2,6 +2,8 @@
 // to the end ray, pen only, current position untouched.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/gfx/canvas.h"
 
 namespace gfx_test {
@@ -138,6 +140,68 @@ TEST(ArcTest, UsesThePenOnlyAndLeavesTheCurrentPosition) {
   EXPECT_EQ(at.y, 1);
   EXPECT_TRUE(Arc(canvas.dc(), 5, 5, 5, 9, 0, 0, 1, 1)) << "empty box: nothing, no failure";
   EXPECT_FALSE(Arc(nullptr, 0, 0, 4, 4, 0, 0, 0, 0));
+}
+
+// The outline pixels of `outline` (a picture of w x h) whose directions
+// from the box's centre lie in the sweep from `start` to `end`: the pixel
+// rule worked in 128-bit integers, pixel by pixel, in doubled coordinates.
+std::string ExactArc(const std::string& outline, int w, int h, const RECT& box, POINT start,
+                     POINT end) {
+  __extension__ typedef __int128 Wide;
+  const Wide cx = Wide{box.left} + box.right, cy = Wide{box.top} + box.bottom;
+  struct Ray {
+    Wide x, y;
+  };
+  auto ray = [&](Wide twiceX, Wide twiceY) {
+    const Ray r{twiceX - cx, cy - twiceY};
+    return r.x == 0 && r.y == 0 ? Ray{1, 0} : r;
+  };
+  auto cross = [](Ray a, Ray b) { return a.x * b.y - a.y * b.x; };
+  const Ray s = ray(Wide{2} * start.x, Wide{2} * start.y);
+  const Ray e = ray(Wide{2} * end.x, Wide{2} * end.y);
+  const Wide turn = cross(s, e);
+  std::string picture = outline;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      char& pixel = picture[static_cast<std::size_t>(y * (w + 1) + x)];
+      if (pixel != '#') continue;
+      const Ray d = ray(Wide{2} * x + 1, Wide{2} * y + 1);
+      const bool fromStart = cross(s, d) >= 0, toEnd = cross(d, e) >= 0;
+      bool in;
+      if (turn == 0 && s.x * e.x + s.y * e.y > 0) {
+        in = true;
+      } else if (turn > 0) {
+        in = fromStart && toEnd;
+      } else if (turn < 0) {
+        in = fromStart || toEnd;
+      } else {
+        in = fromStart;
+      }
+      if (!in) pixel = '.';
+    }
+  }
+  return picture;
+}
+
+// Far from the centre of a huge box the crosses of a pixel's direction with
+// the rays need 64 bits and more: the pixels next to a ray are still told
+// apart exactly. The ray through (9, 8) passes a hair beside the centre of
+// pixel (9, 8) (its cross is -2 in a product of some 2^60).
+TEST(ArcTest, HugeBoxesTellThePixelsBesideARayExactly) {
+  const RECT box{-1296121029, -1296121029, 222379221, 222379221};
+  const std::string outline = Outline(24, 24, box);
+  ASSERT_NE(outline.find('#'), std::string::npos) << "the outline passes through the picture";
+  const POINT rays[][2] = {{{9, 8}, {16, 0}},
+                           {{16, 0}, {9, 8}},
+                           {{9, 8}, {9, 8}},
+                           {{0, 16}, {9, 8}},
+                           {{9, 8}, {-1073741818, -1073741817}}};
+  for (const auto& r : rays) {
+    ExpectSamePicture(ArcPicture(24, 24, box, r[0], r[1]),
+                      ExactArc(outline, 24, 24, box, r[0], r[1]),
+                      "from " + std::to_string(r[0].x) + "," + std::to_string(r[0].y) + " to " +
+                          std::to_string(r[1].x) + "," + std::to_string(r[1].y));
+  }
 }
 
 }  // namespace
