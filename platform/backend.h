@@ -66,10 +66,10 @@ struct DialogControlDesc {
   bool tabStop = false;
 };
 struct DialogDesc {
-  HWND hwnd = nullptr;    // the box
-  HWND owner = nullptr;   // its owner, or null
+  HWND hwnd = nullptr;   // the box
+  HWND owner = nullptr;  // its owner, or null
   std::string titleUtf8;
-  POINT clientOrigin{};   // screen position of the client area's top-left
+  POINT clientOrigin{};  // screen position of the client area's top-left
   int clientWidth = 0, clientHeight = 0;
   std::vector<DialogControlDesc> controls;
   // The font the box's texts are in, as DialogFontMetrics was given it for

@@ -14,6 +14,9 @@ step() { printf '\n== %s\n' "$*"; }
 step "dependencies"
 "$root/scripts/install-deps.sh"
 
+step "format (clang-format 14, the project's .clang-format)"
+"$root/scripts/format.sh" --check
+
 step "build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=ON >/dev/null
