@@ -218,8 +218,10 @@ TEST(FindResourceBytes, ByNameAndType) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(IS_INTRESOURCE(c.name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(c.name))
-                                        : std::string(c.name));
+    // Appended rather than "#" + ...: GCC 12 at -O3 warns falsely (-Wrestrict).
+    SCOPED_TRACE(IS_INTRESOURCE(c.name)
+                     ? std::string("#").append(std::to_string(reinterpret_cast<ULONG_PTR>(c.name)))
+                     : std::string(c.name));
     std::span<const std::uint8_t> data;
     EXPECT_EQ(platform::FindResourceBytes(Res(), c.type, c.name, &data), c.found);
     if (c.found) {
