@@ -20,5 +20,11 @@ add_library(frelna_platform STATIC
 )
 target_link_libraries(frelna_platform PUBLIC frelna_gfx frelna_kernel frelna_resources)
 
-# frelna_entry: main(), which calls the program's WinMain.
+# frelna_command_line: the program's --help and --version, with the version
+# of the project.
+add_library(frelna_command_line STATIC command_line.cpp)
+target_compile_definitions(frelna_command_line PRIVATE FRELNA_VERSION="${PROJECT_VERSION}")
+
+# frelna_entry: main(), which reads the command line and calls the program's
+# WinMain.
 add_library(frelna_entry OBJECT entry.cpp)

@@ -58,9 +58,12 @@ namespace platform::backend {
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
+  // GTK's own options were taken from the command line at start
+  // (TakeOptions): GTK is initialised, and this opens the display they name.
   g_set_prgname("frelna");
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* name = std::getenv("DISPLAY");
+    const char* name = gdk_get_display_arg_name();  // --display, when given
+    if (name == nullptr) name = std::getenv("DISPLAY");
     if (error) *error = std::string("cannot open display ") + (name && *name ? name : "(none)");
     return false;
   }
