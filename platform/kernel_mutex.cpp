@@ -1,20 +1,54 @@
 // Mutexes of the stand-in. A named mutex exists while some process holds a
-// handle to it: every handle's process keeps a shared flock on the name's
+// handle to it.
+//
+// In a lock file: every handle's process keeps a shared flock on the name's
 // lock file, and the kernel drops it when the last descriptor closes, by
 // CloseHandle, exit or crash. Creation tries an exclusive lock first: it is
 // granted only when nobody holds the name. Creations are serialised by an
 // exclusive lock on a gate file, so that turning the exclusive lock into a
 // shared one lets no other creator in between.
+//
+// In an abstract socket: the creator binds the name and listens; the name
+// goes when its socket closes. Binding is atomic, so one creator wins; the
+// others connect and believe the name held only when SO_PEERCRED shows the
+// listener is of this user. An opener holds nothing there. The listener never
+// accepts: each copy that asked leaves a connection in its queue, and once
+// SOMAXCONN of them wait, later copies cannot ask and skip the socket.
+//
+// Where: a usable $XDG_RUNTIME_DIR alone, as nobody else can touch it. Without
+// one, every fallback place that can be had, tried in a fixed order: the
+// private directory in the temporary directory, the one in the cache
+// directory, and the socket. Any of them may have been squatted by another
+// user (then it is skipped), and the squatter may go away later, so a place
+// found usable now may have been skipped by a copy that started earlier;
+// holding every place keeps such copies in sight of each other. A creation
+// takes each place in turn until one shows the name held: then the name
+// exists and no further place is taken. Of copies starting at once, exactly
+// one creates. At most one, as two creators would both hold a place they
+// share. At least one: a copy that found the name held found it at a place
+// taken by a copy that had not yet stopped, and so went on to a later place;
+// in a fixed order that chain ends with a copy that found nothing held.
+//
+// When no place can be had, the mutex is local to the process and one line
+// on stderr says that other copies cannot see it, and why: the caller gets a
+// working handle and carries on, as it would where the call cannot fail.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/kernel_mutex_directory.h"
 #include "platform/user.h"
@@ -22,7 +56,7 @@
 namespace {
 
 struct NamedMutex {
-  int fd = -1;
+  std::vector<int> fds;  // lock files and the socket; none when process-local
   int handles = 0;
 };
 
@@ -43,17 +77,12 @@ KernelObjects& Objects() {
   return objects;
 }
 
-DWORD ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-      return ERROR_ACCESS_DENIED;
-  }
-}
+// What trying to take a name in one place came to.
+enum class Taken {
+  kCreated,   // nobody held it: now we do
+  kExists,    // a process of this user holds it
+  kUnusable,  // the place cannot be had; `why` says so
+};
 
 // Opens (creating) a regular file in `dirFd`, never through a symlink.
 int OpenLockFile(int dirFd, const char* name) {
@@ -62,10 +91,16 @@ int OpenLockFile(int dirFd, const char* name) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    errno = EACCES;
+    errno = EISDIR;
     return -1;
   }
   return fd;
+}
+
+std::string LockFileProblem(const std::string& path, int error) {
+  if (error == ELOOP) return path + " is a symlink";
+  if (error == EISDIR) return path + " is not a regular file";
+  return path + ": " + std::strerror(error);
 }
 
 int FlockRetrying(int fd, int operation) {
@@ -85,31 +120,156 @@ bool ShareLockUnderGate(int gateFd, int fd, bool& existed) {
   return true;
 }
 
-// Holds the lock file of `name` and tells whether anyone held it before.
-// Returns the descriptor, or -1 with errno set.
-int HoldNamedLock(const std::string& name, bool& existed) {
-  int dirFd = platform::OpenMutexDirectory();
-  if (dirFd < 0) return -1;
-  int fd = -1;
-  int gateFd = OpenLockFile(dirFd, platform::kMutexGateFileName);
-  if (gateFd >= 0) fd = OpenLockFile(dirFd, platform::MutexFileName(name).c_str());
+// Holds the lock file of `name` in `dir` (closed here), adding its
+// descriptor to `held`.
+Taken TakeInDirectory(platform::LockDirectory dir, const std::string& name, std::vector<int>& held,
+                      std::string& why) {
+  if (dir.fd < 0) {
+    why = dir.why;
+    return Taken::kUnusable;
+  }
+  std::string file = platform::MutexFileName(name);
+  int gateFd = OpenLockFile(dir.fd, platform::kMutexGateFileName);
+  int fd = gateFd >= 0 ? OpenLockFile(dir.fd, file.c_str()) : -1;
+  bool existed = false;
   if (fd >= 0 && !ShareLockUnderGate(gateFd, fd, existed)) {
     int error = errno;
     close(fd);
     fd = -1;
     errno = error;
   }
-  int error = errno;
+  if (fd < 0) {
+    why = LockFileProblem(
+        gateFd < 0 ? dir.path + "/" + platform::kMutexGateFileName : dir.path + "/" + file, errno);
+  }
   if (gateFd >= 0) close(gateFd);  // releases the gate
-  close(dirFd);
-  errno = error;
-  return fd;
+  close(dir.fd);
+  if (fd < 0) return Taken::kUnusable;
+  held.push_back(fd);
+  return existed ? Taken::kExists : Taken::kCreated;
+}
+
+// A holder between bind and listen refuses connections for a moment, and so
+// does a squatter that never listens: this many tries, this far apart,
+// before the name counts as unusable (0.2 s in all).
+constexpr int kSocketTries = 100;
+constexpr long kSocketPauseNs = 2'000'000;
+
+enum class Holder {
+  kOurs,     // a listener of this user
+  kForeign,  // a listener of another user
+  kGone,     // it refuses: it has just gone, or does not listen (yet)
+  kSilent,   // it cannot be asked (its queue is full, or an error)
+};
+
+Holder AskHolder(const sockaddr_un& address, socklen_t length) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Holder::kSilent;
+  bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  int error = errno;
+  struct ucred peer {};
+  socklen_t peerLength = sizeof peer;
+  bool known = connected && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) == 0;
+  close(fd);
+  if (known) return peer.uid == geteuid() ? Holder::kOurs : Holder::kForeign;
+  return !connected && (error == ECONNREFUSED || error == EINTR) ? Holder::kGone : Holder::kSilent;
+}
+
+// Holds the abstract socket name of `name`, adding the listener to `held`.
+Taken TakeSocket(const std::string& name, std::vector<int>& held, std::string& why) {
+  std::string abstractName = platform::MutexSocketName(geteuid(), name);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, abstractName.data(), abstractName.size());
+  auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
+  const char* silent = "the lock socket's name is taken by a socket that does not answer";
+  for (int attempt = 0; attempt < kSocketTries; ++attempt) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      why = std::string("the lock socket: ") + std::strerror(errno);
+      return Taken::kUnusable;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        listen(fd, SOMAXCONN) == 0) {
+      held.push_back(fd);
+      return Taken::kCreated;
+    }
+    int error = errno;
+    close(fd);
+    if (error != EADDRINUSE) {
+      why = std::string("the lock socket: ") + std::strerror(error);
+      return Taken::kUnusable;
+    }
+    switch (AskHolder(address, length)) {
+      case Holder::kOurs:
+        return Taken::kExists;
+      case Holder::kForeign:
+        why = "the lock socket's name is taken by another user";
+        return Taken::kUnusable;
+      case Holder::kSilent:
+        why = silent;
+        return Taken::kUnusable;
+      case Holder::kGone:
+        break;
+    }
+    timespec pause{0, kSocketPauseNs};
+    nanosleep(&pause, nullptr);
+  }
+  why = silent;
+  return Taken::kUnusable;
+}
+
+Taken TakeInTempDirectory(const std::string& name, std::vector<int>& held, std::string& why) {
+  return TakeInDirectory(platform::OpenTempLockDirectory(), name, held, why);
+}
+
+Taken TakeInCacheDirectory(const std::string& name, std::vector<int>& held, std::string& why) {
+  return TakeInDirectory(platform::OpenCacheLockDirectory(), name, held, why);
+}
+
+// The fallback places, in the order in which every copy takes them.
+Taken (*const kFallbackPlaces[])(const std::string&, std::vector<int>&, std::string&) = {
+    TakeInTempDirectory,
+    TakeInCacheDirectory,
+    TakeSocket,
+};
+
+// Takes `name` where it can, adding the descriptors held to `held`.
+// kUnusable when no place could be had, with every reason in `why`.
+Taken TakeEverywhere(const std::string& name, std::vector<int>& held, std::string& why) {
+  why.clear();
+  Taken taken = TakeInDirectory(platform::OpenRuntimeLockDirectory(), name, held, why);
+  if (taken != Taken::kUnusable) return taken;
+  bool created = false;
+  for (auto take : kFallbackPlaces) {
+    std::string reason;
+    taken = take(name, held, reason);
+    if (taken == Taken::kExists) return taken;
+    created = created || taken == Taken::kCreated;
+    if (taken == Taken::kUnusable) why += "; " + reason;
+  }
+  return created ? Taken::kCreated : Taken::kUnusable;
+}
+
+// One line on stderr: other copies cannot see this one, and why.
+void SayProcessLocal(std::string why) {
+  for (char& c : why) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  std::fprintf(stderr,
+               "frelna: only one copy at a time is off: nowhere safe to keep its lock (%s)\n",
+               why.c_str());
 }
 
 HANDLE NewHandle(KernelObjects& objects, HandleEntry entry) {
   objects.lastHandle += 4;
   objects.handles.emplace(objects.lastHandle, std::move(entry));
   return reinterpret_cast<HANDLE>(objects.lastHandle);
+}
+
+void Release(NamedMutex& mutex) {
+  for (int fd : mutex.fds) close(fd);
+  mutex.fds.clear();
 }
 
 }  // namespace
@@ -130,14 +290,12 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return NewHandle(objects, HandleEntry{true, name});
   }
-  bool existed = false;
-  int fd = HoldNamedLock(name, existed);
-  if (fd < 0) {
-    SetLastError(ErrorFromErrno(errno));
-    return NULL;
-  }
-  objects.namedMutexes.emplace(name, NamedMutex{fd, 1});
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  NamedMutex mutex{{}, 1};
+  std::string why;
+  Taken taken = TakeEverywhere(name, mutex.fds, why);
+  if (taken == Taken::kUnusable) SayProcessLocal(why);
+  objects.namedMutexes.emplace(name, std::move(mutex));
+  SetLastError(taken == Taken::kExists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return NewHandle(objects, HandleEntry{true, name});
 }
 
@@ -152,7 +310,7 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
   if (found->second.named) {
     auto mutex = objects.namedMutexes.find(found->second.name);
     if (--mutex->second.handles == 0) {
-      close(mutex->second.fd);
+      Release(mutex->second);
       objects.namedMutexes.erase(mutex);
     }
   }
@@ -166,7 +324,7 @@ namespace platform {
 void CloseAllKernelHandlesForTests() {
   KernelObjects& objects = Objects();
   std::lock_guard<std::mutex> guard(objects.lock);
-  for (auto& [name, mutex] : objects.namedMutexes) close(mutex.fd);
+  for (auto& [name, mutex] : objects.namedMutexes) Release(mutex);
   objects.namedMutexes.clear();
   objects.handles.clear();
 }

@@ -63,6 +63,10 @@ struct FontMetrics {
   int height = 0;
 };
 
+// The base units of the classic 8 pt dialog font at 96 dpi: what a box is laid
+// out in when the display has no font to measure.
+constexpr FontMetrics kDefaultDialogFont{6, 13};
+
 // ---- The loader and the format readers. ----
 //
 // Every reader checks each read against the end of the span it is given and

@@ -52,7 +52,7 @@ function(frelna_compile_resources output)
     OUTPUT "${icon}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${out_dir}"
     COMMAND "${FRELNA_PERL}" "${src}/make_icon.pl" "${src}/app_icon.txt" "${icon}"
-    DEPENDS "${src}/make_icon.pl" "${src}/app_icon.txt"
+    DEPENDS "${src}/make_icon.pl" "${src}/IconGrid.pm" "${src}/app_icon.txt"
     COMMENT "Drawing the icon from app_icon.txt"
     VERBATIM)
 

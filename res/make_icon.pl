@@ -3,14 +3,17 @@
 #
 #   perl make_icon.pl app_icon.txt app.ico
 #
-# The source is a grid of 32 lines of 32 characters: '#' is black and '.' is
-# light grey (192,192,192). Lines that start with ';' are comments, and so are
-# blank lines. The result holds one 32x32 image, 4 bits per pixel over the
-# standard 16-colour palette, with an all-zero AND mask (fully opaque).
+# The source is the 32x32 grid that IconGrid.pm reads: '#' is black and '.'
+# is light grey (192,192,192). The result holds one 32x32 image, 4 bits per
+# pixel over the standard 16-colour palette, with an all-zero AND mask (fully
+# opaque).
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::Bin;
+use IconGrid qw(read_grid $GRID_SIZE);
 
-my $size = 32;
+my $size = $GRID_SIZE;
 my %index_of = ('#' => 0, '.' => 7);  # palette indices: black, light grey
 
 # The standard 16-colour palette, as RGB.
@@ -21,23 +24,6 @@ my @palette = (
 
 die "usage: $0 SOURCE.txt OUTPUT.ico\n" unless @ARGV == 2;
 my ($source, $output) = @ARGV;
-
-sub read_grid {
-  my ($path) = @_;
-  open(my $in, '<', $path) or die "$path: $!\n";
-  my @rows;
-  while (my $line = <$in>) {
-    $line =~ s/\r?\n\z//;
-    next if $line =~ /^\s*(;|$)/;
-    die "$path:$.: expected $size characters, got " . length($line) . "\n"
-      if length($line) != $size;
-    die "$path:$.: only '#' and '.' may be used\n" if $line =~ /[^#.]/;
-    push @rows, [map { $index_of{$_} } split //, $line];
-  }
-  close($in);
-  die "$path: expected $size rows, got " . scalar(@rows) . "\n" if @rows != $size;
-  return @rows;
-}
 
 # Rows bottom-up, two pixels a byte (high nibble first); 16 bytes a row, so
 # no padding is needed.
@@ -52,7 +38,7 @@ sub xor_bits {
   return $bits;
 }
 
-my @rows = read_grid($source);
+my @rows = map { [map { $index_of{$_} } @$_] } read_grid($source);
 my $xor = xor_bits(@rows);
 my $and = "\0" x ($size * $size / 8);  # 4 bytes a row: already DWORD-aligned
 my $colours = join('', map { pack('CCCC', $_ & 0xFF, ($_ >> 8) & 0xFF, $_ >> 16, 0) } @palette);

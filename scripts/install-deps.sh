@@ -8,14 +8,20 @@ packages=(
   libgtk-3-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-i686 g++-mingw-w64-i686
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox weston xdotool x11-utils imagemagick
   fonts-dejavu-core fontconfig
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+  gir1.2-gdkpixbuf-2.0 librsvg2-common
+  desktop-file-utils appstream man-db
+  dpkg-dev file lintian
 )
-if [[ "${1:-}" == "--runtime-only" ]]; then
-  packages=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
-            binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)
-fi
+runtime=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
+         binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)
+case "${1:-}" in
+  --runtime-only) packages=("${runtime[@]}") ;;
+  # scripts/package.sh: the build, and the tools CPack's DEB generator runs.
+  --package) packages=("${runtime[@]}" dpkg-dev file) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, a Clang build with its unit tests, the 32-bit
-# Windows build with its checks, and a smoke run of the benchmarks. Every build
+# Windows build with its checks, a smoke run of the benchmarks, and the Debian
+# package: built, checked by lintian, installed, run and removed. Every build
 # here treats compiler warnings as errors. Installs missing Debian 12 packages
 # first.
 set -euo pipefail
@@ -41,6 +42,11 @@ ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs" --label-excl
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh" -DFRELNA_WARNINGS_AS_ERRORS=ON
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "Debian package: built, checked by lintian, installed, run and removed"
+deb=$("$root/scripts/package.sh")
+lintian --fail-on error,warning "$deb"
+E2E_BARRIER="$root/build/tests/e2e/x11-barrier" bash "$root/tests/e2e/installed_test.sh" "$deb"
 
 step "benchmark smoke run (no timings asserted)"
 "$root/build/bench/frelna-bench" --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null

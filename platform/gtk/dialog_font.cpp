@@ -23,6 +23,22 @@ PangoContext* NewTextContext() {
 
 }  // namespace
 
+bool DisplayHasFonts() {
+  PangoContext* context = NewTextContext();
+  PangoFont* font = pango_context_load_font(context, pango_context_get_font_description(context));
+  if (font) g_object_unref(font);
+  g_object_unref(context);
+  return font != nullptr;
+}
+
+const char* ShownText(const std::string& text) {
+  return DisplayHasFonts() ? text.c_str() : "";
+}
+
+void NameWidget(GtkWidget* widget, const std::string& text) {
+  if (!DisplayHasFonts()) atk_object_set_name(gtk_widget_get_accessible(widget), text.c_str());
+}
+
 PangoFontDescription* NewDialogFont() {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, dialogFace.c_str());
@@ -30,6 +46,35 @@ PangoFontDescription* NewDialogFont() {
   return font;
 }
 
+}  // namespace platform::gtk
+
+namespace platform::gtk {
+namespace {
+
+// The font's base units, or zeros when the display has no font at all (a
+// fontconfig that finds none), where Pango gives texts no defined height.
+FontMetrics MeasureDialogFont(PangoContext* context, const PangoFontDescription* font) {
+  FontMetrics result;
+  PangoFont* loaded = pango_context_load_font(context, font);
+  if (!loaded) return result;
+  g_object_unref(loaded);
+
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
+  PangoRectangle logical{};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+  const double height = static_cast<double>(pango_font_metrics_get_ascent(metrics) +
+                                            pango_font_metrics_get_descent(metrics)) /
+                        PANGO_SCALE;
+  result.averageWidth = static_cast<int>(std::lround(logical.width / 52.0 / PANGO_SCALE));
+  result.height = static_cast<int>(std::lround(height));
+  pango_font_metrics_unref(metrics);
+  g_object_unref(layout);
+  return result;
+}
+
+}  // namespace
 }  // namespace platform::gtk
 
 namespace platform::backend {
@@ -40,24 +85,16 @@ FontMetrics DialogFontMetrics(const std::string& faceUtf8, int pointSize) {
   PangoContext* context = gtk::NewTextContext();
   PangoFontDescription* font = gtk::NewDialogFont();
   pango_context_set_font_description(context, font);
-
-  PangoLayout* layout = pango_layout_new(context);
-  pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
-  PangoRectangle logical{};
-  pango_layout_get_extents(layout, nullptr, &logical);
-  PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
-  const double height = static_cast<double>(pango_font_metrics_get_ascent(metrics) +
-                                            pango_font_metrics_get_descent(metrics)) /
-                        PANGO_SCALE;
-
-  FontMetrics result;
-  result.averageWidth = static_cast<int>(std::lround(logical.width / 52.0 / PANGO_SCALE));
-  result.height = static_cast<int>(std::lround(height));
-  pango_font_metrics_unref(metrics);
-  g_object_unref(layout);
+  FontMetrics result = gtk::MeasureDialogFont(context, font);
   pango_font_description_free(font);
   g_object_unref(context);
-  return result;
+  if (result.averageWidth > 0 && result.height > 0) return result;
+
+  // No font to measure: the box keeps the default proportions at the
+  // screen's resolution rather than collapsing to no height.
+  const double scale = gtk::ScreenDpi() / 96.0;
+  return FontMetrics{static_cast<int>(std::lround(kDefaultDialogFont.averageWidth * scale)),
+                     static_cast<int>(std::lround(kDefaultDialogFont.height * scale))};
 }
 
 }  // namespace platform::backend

@@ -78,7 +78,8 @@ void UseDialogFont(GtkLabel* label) {
 }
 
 GtkWidget* NewStatic(const backend::DialogControlDesc& desc) {
-  GtkWidget* label = gtk_label_new(desc.textUtf8.c_str());
+  GtkWidget* label = gtk_label_new(ShownText(desc.textUtf8));
+  NameWidget(label, desc.textUtf8);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
   gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_LEFT);
@@ -90,7 +91,8 @@ GtkWidget* NewStatic(const backend::DialogControlDesc& desc) {
 }
 
 GtkWidget* NewPushButton(const backend::DialogControlDesc& desc, backend::NativeWindow* box) {
-  GtkWidget* button = gtk_button_new_with_label(desc.textUtf8.c_str());
+  GtkWidget* button = gtk_button_new_with_label(ShownText(desc.textUtf8));
+  NameWidget(button, desc.textUtf8);
   UseDialogFont(GTK_LABEL(gtk_bin_get_child(GTK_BIN(button))));
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kButtonCss, -1, nullptr);
@@ -135,7 +137,7 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   box->window = window;
   GtkWindow* gtkWindow = GTK_WINDOW(window);
-  gtk_window_set_title(gtkWindow, desc.titleUtf8.c_str());
+  gtk::SetWindowTitle(gtkWindow, desc.titleUtf8);
   gtk_window_set_resizable(gtkWindow, FALSE);
   gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_skip_taskbar_hint(gtkWindow, TRUE);

@@ -1,6 +1,5 @@
 // The display connection, the clock and the wait for events.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/events.h"
@@ -26,6 +25,19 @@ void IterateAtMost(std::uint64_t ms) {
   while (!timedOut && !messageQueued) g_main_context_iteration(nullptr, TRUE);
   g_source_destroy(timer);
   g_source_unref(timer);
+}
+
+// The application id names the window to the desktop: it is the program name
+// (WM_CLASS's instance part on X11, the app id on Wayland) and the class
+// (WM_CLASS's class part), so that the desktop matches the window with the
+// installed .desktop entry and its icon. GTK derives the class from the
+// program name with its first letter in upper case unless --class gave one:
+// only a derived class is replaced.
+void UseAppIdAsClass() {
+  std::string derived = FRELNA_APP_ID;
+  derived[0] = g_ascii_toupper(derived[0]);
+  if (g_strcmp0(gdk_get_program_class(), derived.c_str()) == 0)
+    gdk_set_program_class(FRELNA_APP_ID);
 }
 
 }  // namespace
@@ -59,17 +71,19 @@ bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
   // GTK's own options were taken from the command line at start
-  // (TakeOptions): GTK is initialised, and this opens the display they name.
-  g_set_prgname("frelna");
+  // (TakeOptions): GTK is initialised then, and this opens the display they
+  // name. A program that took none is named here, before GTK reads its
+  // options, so that --name and --class would still win.
+  if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* name = gdk_get_display_arg_name();  // --display, when given
-    if (name == nullptr) name = std::getenv("DISPLAY");
-    if (error) *error = std::string("cannot open display ") + (name && *name ? name : "(none)");
+    if (error) *error = gtk::UnopenedDisplayError();
     return false;
   }
+  gtk::ExitWhenDisplayLost(gdk_display_get_default());
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "", nullptr);
+  gtk::UseAppIdAsClass();
   opened = true;
   return true;
 }

@@ -22,7 +22,8 @@ GtkWidget* BuildMenu(const std::vector<MenuItem>& items, HWND hwnd) {
 }
 
 GtkWidget* BuildItem(const MenuItem& item, HWND hwnd) {
-  GtkWidget* widget = gtk_menu_item_new_with_label(item.textUtf8.c_str());
+  GtkWidget* widget = gtk_menu_item_new_with_label(ShownText(item.textUtf8));
+  NameWidget(widget, item.textUtf8);
   if (item.popup) {
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(item.children, hwnd));
   } else {

@@ -2,6 +2,7 @@
 // helpers its callbacks use to hand what happened to the core.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
@@ -37,6 +38,14 @@ struct NativeWindow {
 
 namespace platform::gtk {
 
+// What Open says when GTK opened no display: "cannot open " and every display
+// GDK tried, as GDK_BACKEND, a --display option, WAYLAND_DISPLAY and DISPLAY
+// name them, e.g. "cannot open Wayland display wayland-0 or display :0".
+std::string UnopenedDisplayError();
+// From now on, should the connection to `display` break, the program prints
+// one line naming the display on stderr and ends with status 1.
+void ExitWhenDisplayLost(GdkDisplay* display);
+
 // The core's entry points, noting that a message was queued so that
 // WaitForEvents returns. Every GTK callback of this backend goes through these.
 void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -48,6 +57,10 @@ void InvalidateClient(HWND hwnd, const RECT* rect);
 backend::NativeWindow* FindNativeWindow(HWND hwnd);
 void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
+
+// Sets the title; on X11, once the window is realized, also writes the older
+// name properties that GDK leaves out where the locale cannot encode it.
+void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8);
 
 // Once `window` is realized, tells the window manager which frame actions
 // and buttons it has: move and close always, the others as given.
@@ -79,6 +92,14 @@ void ConnectDialog(backend::NativeWindow* box);
 // creates the box), "MS Sans Serif" 8 pt before any. Free with
 // pango_font_description_free.
 PangoFontDescription* NewDialogFont();
+
+// False when the display has no font at all (a fontconfig that finds none).
+// Pango then lays text out at no defined height, and GTK would size windows
+// by that: widgets show no text (ShownText), and keep it as the name they give
+// assistive technologies (NameWidget).
+bool DisplayHasFonts();
+const char* ShownText(const std::string& text);  // valid while `text` is
+void NameWidget(GtkWidget* widget, const std::string& text);
 
 // The screen resolution GTK lays text out at, in dots per inch.
 double ScreenDpi();

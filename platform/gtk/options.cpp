@@ -13,7 +13,8 @@ namespace platform::backend {
 // Open() only opens the display they name. The program's own options and any
 // other argument are left in argv: help is off, and unknown options are kept.
 bool TakeOptions(int* argc, char*** argv, std::string* error) {
-  g_set_prgname("frelna");
+  // Before GTK reads its options, so that --name and --class still win.
+  g_set_prgname(FRELNA_APP_ID);
   GOptionContext* context = g_option_context_new(nullptr);
   g_option_context_set_help_enabled(context, FALSE);
   g_option_context_set_ignore_unknown_options(context, TRUE);

@@ -104,7 +104,7 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   native->hwnd = desc.hwnd;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   native->window = window;
-  gtk_window_set_title(GTK_WINDOW(window), desc.captionUtf8.c_str());
+  gtk::SetWindowTitle(GTK_WINDOW(window), desc.captionUtf8);
   gtk_window_set_resizable(GTK_WINDOW(window), desc.resizable ? TRUE : FALSE);
   gtk::SetIcon(GTK_WINDOW(window), desc.icon);
   gtk_window_move(GTK_WINDOW(window), desc.x, desc.y);

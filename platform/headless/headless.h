@@ -25,9 +25,8 @@ namespace platform::headless {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
-// What DialogFontMetrics reports for every face and size: the base units of
-// the classic 8 pt dialog font at 96 dpi.
-constexpr FontMetrics kDialogFont{6, 13};
+// What DialogFontMetrics reports for every face and size.
+constexpr FontMetrics kDialogFont = kDefaultDialogFont;
 
 // A fresh start: the window manager's ResetForTests, then the clock at 0, no
 // scripted action, no window record, the display openable.

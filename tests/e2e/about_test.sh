@@ -40,6 +40,7 @@ activate "$box_window"
 xdotool key alt+F4
 # Keys and clicks on the main window do nothing while the box is up.
 xdotool mousemove $((client_x + 400)) $((client_y + 300)) click 1
+e2e_settle "$box_window"
 e2e_find_box || fail "Esc, the close box or Alt+F4 closed the box"
 assert_frozen "after Esc, the close box and Alt+F4"
 
@@ -61,8 +62,6 @@ assert_running "after OK was clicked"
 
 # Exit: F10 opens the first menu, Down and Return choose Выход.
 activate "$frelna_window"
-xdotool key F10
-sleep 0.3
-xdotool key Down Return
+menu_keys F10 Down Return
 e2e_wait_exit "$frelna_pid" 10
 [[ "$exit_status" == 0 ]] || fail "Exit: exit status $exit_status"

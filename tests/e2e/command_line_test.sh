@@ -3,7 +3,8 @@
 # with status 0: without a display, with one, and while another copy runs.
 # An unknown option or a stray argument is refused in one line on stderr with
 # status 2, before any window or display. GTK's own options reach GTK: the
-# window opens on the display that --display names, whatever DISPLAY says.
+# window opens on the display that --display names, whatever DISPLAY says,
+# and --name and --class name it (WM_CLASS).
 #   command_line_test.sh FRELNA VERSION
 source "$(dirname "$0")/lib.sh"
 frelna=$1
@@ -93,18 +94,22 @@ answers "with a display"
 refusals "with a display"
 
 # --display reaches GTK: the window opens on this test's display with DISPLAY
-# unset, then with DISPLAY naming no server (--display NAME, in two words).
+# unset, then with DISPLAY naming no server (--display NAME, in two words, and
+# --name and --class beside it).
 e2e_launch_with() {
   env "$@" >"$e2e_work/frelna.out" 2>"$e2e_work/frelna.err" &
   frelna_pid=$!
   e2e_pids+=("$frelna_pid")
   poll 20 e2e_find_window ||
-    fail "frelna ${*: -1}: no window on $DISPLAY: $(cat "$e2e_work/frelna.err")"
+    fail "env $*: no window on $DISPLAY: $(cat "$e2e_work/frelna.err")"
 }
 e2e_launch_with -u DISPLAY "$frelna" "--display=$DISPLAY"
 kill "$frelna_pid"
 e2e_wait_exit "$frelna_pid" 10
-e2e_launch_with DISPLAY=:none.0 "$frelna" --display "$DISPLAY"
+e2e_launch_with DISPLAY=:none.0 "$frelna" --name frelna-test --display "$DISPLAY" --class=Test
+class=$(xprop -id "$frelna_window" WM_CLASS)
+[[ "$class" == 'WM_CLASS(STRING) = "frelna-test", "Test"' ]] ||
+  fail "--name frelna-test --class=Test: the window has $class"
 
 # While that copy runs, a second one still answers and refuses (it does not
 # just end as a second copy does).

@@ -12,30 +12,39 @@ activate "$frelna_window"
 
 for key in space a Return Shift_L Up; do
   xdotool key "$key"
+  e2e_settle
   assert_frozen "after releasing $key"
   xdotool key "$key"
+  e2e_settle
   assert_running "after releasing $key again"
 done
 
-click_client() { xdotool mousemove $((client_x + 100)) $((client_y + 100)) click 1; }
+click_client() {
+  xdotool mousemove $((client_x + 100)) $((client_y + 100)) click 1
+  e2e_settle
+}
 click_client
 assert_frozen "after a click"
 click_client
 assert_running "after a second click"
 # A double click is two clicks: the picture runs on.
 xdotool mousemove $((client_x + 100)) $((client_y + 100)) click --repeat 2 --delay 100 1
+e2e_settle
 assert_running "after a double click"
 # The right button is no control.
 xdotool click 3
+e2e_settle
 assert_running "after a right click"
 
 # 19 Right releases: 1000 ms a frame. The timer never ticks early, so at most
 # one change per started second can show.
 for _ in $(seq 19); do xdotool key Right; done
+e2e_settle
 count_changes 3
 ((changes <= elapsed_ms / 1000 + 1)) ||
   fail "after 19 Right: $changes changes in $elapsed_ms ms, slower than 1 per second expected"
 for _ in $(seq 19); do xdotool key Left; done
+e2e_settle
 count_changes 3
 ((changes > elapsed_ms / 1000 + 1)) ||
   fail "after 19 Left: only $changes changes in $elapsed_ms ms"

@@ -39,9 +39,9 @@ poll() {
   done
 }
 
-# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set), window
-# manager and runtime directory (the program's single-instance lock lives
-# there, away from a developer's running copy).
+# A private X server (E2E_SCREEN: its size, 1024x768x24 unless set; its
+# process xvfb_pid), window manager and runtime directory (the program's
+# single-instance lock lives there, away from a developer's running copy).
 e2e_start_desktop() {
   export XDG_RUNTIME_DIR=$e2e_work/run HOME=$e2e_work/home
   export XDG_CONFIG_HOME=$e2e_work/config XDG_CACHE_HOME=$e2e_work/cache
@@ -49,12 +49,32 @@ e2e_start_desktop() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   export GDK_BACKEND=x11
+  # Servers started at once can pick the same display number, and the one
+  # that loses may report it before it gives up: a desktop counts only once
+  # its server is alive, holds the display's lock and its window manager
+  # answers there. Otherwise both are stopped and it starts again.
+  local try
+  for try in 1 2 3 4 5; do
+    e2e_try_desktop && return 0
+    echo "e2e: private desktop, try $try: $desktop_problem" >&2
+    e2e_stop_desktop
+  done
+  fail "no private X desktop after 5 tries: $desktop_problem"
+}
+
+# One try; sets desktop_problem when it fails.
+e2e_try_desktop() {
+  : >"$e2e_work/display"
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
-    >"$e2e_work/xvfb.log" 2>&1 &
-  e2e_pids+=($!)
-  poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
+    >>"$e2e_work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  desktop_problem="Xvfb reported no display number"
+  poll 20 e2e_display_reported || return 1
   DISPLAY=":$(head -n1 "$e2e_work/display")"
   export DISPLAY
+  desktop_problem="Xvfb does not hold display $DISPLAY ($(tail -n2 "$e2e_work/xvfb.log" | tr '\n' ' '))"
+  poll 10 e2e_server_owns_display || return 1
   # Services that a private D-Bus session starts for the program (the
   # accessibility bus) must see this test's directories and display, not the
   # ones the session was started with, or concurrent tests share one bus.
@@ -62,12 +82,56 @@ e2e_start_desktop() {
     dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME \
       DISPLAY GDK_BACKEND || fail "cannot update the D-Bus activation environment"
   fi
-  openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
-  e2e_pids+=($!)
-  poll 20 e2e_wm_ready || fail "openbox did not start"
+  openbox --sm-disable >>"$e2e_work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  e2e_pids+=("$openbox_pid")
+  desktop_problem="openbox does not answer on $DISPLAY ($(tail -n2 "$e2e_work/openbox.log" | tr '\n' ' '))"
+  poll 20 e2e_wm_ready || return 1
 }
 
-e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Stops the last try's server and window manager.
+e2e_stop_desktop() {
+  local pid
+  for pid in "${openbox_pid:-}" "${xvfb_pid:-}"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  openbox_pid='' xvfb_pid=''
+}
+
+e2e_display_reported() {
+  grep -q '^[0-9]' "$e2e_work/display" || { kill -0 "$xvfb_pid" 2>/dev/null && return 1; }
+}
+
+# Our server is running, holds the display's listening socket and answers.
+e2e_server_owns_display() {
+  local socket="/tmp/.X11-unix/X${DISPLAY#:}" inode fd
+  kill -0 "$xvfb_pid" 2>/dev/null || return 1
+  for inode in $(awk -v p="$socket" '$8 == p || $8 == "@" p {print $7}' /proc/net/unix); do
+    for fd in /proc/"$xvfb_pid"/fd/*; do
+      if [[ "$(readlink "$fd" 2>/dev/null)" == "socket:[$inode]" ]]; then
+        xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+        return
+      fi
+    done
+  done
+  return 1
+}
+
+e2e_wm_ready() {
+  : "${E2E_BARRIER:?the path of the x11-barrier tool, which the build sets for each test}"
+  kill -0 "$openbox_pid" 2>/dev/null || return 1
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    "$E2E_BARRIER" wm 2 && kill -0 "$openbox_pid" 2>/dev/null
+}
+
+# e2e_settle [WINDOW]: returns once the window manager, and then the program
+# owning WINDOW (frelna_window unless given), have handled all input sent so far.
+e2e_settle() {
+  "$E2E_BARRIER" wm 10 || fail "the window manager does not answer"
+  "$E2E_BARRIER" client "${1:-$frelna_window}" 10 || fail "the program does not answer"
+}
 
 # e2e_launch PROGRAM: starts it; sets frelna_pid and frelna_window (X id).
 e2e_launch() {
@@ -197,7 +261,16 @@ count_changes() {
   elapsed_ms=$(($(now_ms) - start))
 }
 
-activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+# activate WINDOW: gives it the focus and returns once the window manager
+# says it is the active window.
+activate() {
+  poll 10 e2e_activated "$1" || fail "window $1 does not become active"
+}
+e2e_activated() {
+  xdotool windowactivate "$1" >/dev/null 2>&1 || true
+  "$E2E_BARRIER" wm 2 || return 1
+  [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"$(printf '0x%x' "$1")" ]]
+}
 
 # The windows the window manager manages whose title is NAME (UTF-8).
 managed_windows_named() {
@@ -216,15 +289,25 @@ e2e_find_box() {
 }
 
 # Help through the keyboard: F10 opens the menu bar, Right moves to "Помощь",
-# Down and Return choose its item.
+# Down and Return choose its item. Each key goes only once the one before it
+# was handled.
 open_about_box() {
   activate "$frelna_window"
-  xdotool key F10
-  sleep 0.3
-  xdotool key Right
-  sleep 0.2
-  xdotool key Down Return
+  menu_keys F10 Right Down Return
   poll 10 e2e_find_box || fail "Help did not open the About box"
+}
+
+# menu_keys KEY...: keys to the main window, each sent once the program has
+# handled the one before (F10 opens the menu only when the program has seen
+# it; keys sent sooner would reach the window instead).
+menu_keys() {
+  xdotool key "$1"
+  shift
+  local key
+  for key in "$@"; do
+    e2e_settle
+    xdotool key "$key"
+  done
 }
 
 e2e_box_gone() { ! e2e_find_box; }

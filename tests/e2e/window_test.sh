@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main window: its caption, a fixed size with no maximise, its place at
+# The main window: its caption, its class (the application id, in
+# FRELNA_APP_ID), a fixed size with no maximise, its place at
 # the screen's corner, the menu bar's two entries, and the running animation.
 #   window_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
@@ -9,6 +10,9 @@ e2e_find_client_area
 e2e_load_frames "$2"
 
 xprop -id "$frelna_window" _NET_WM_NAME | grep -q '= "Фрельна"$' || fail "caption is not Фрельна"
+class=$(xprop -id "$frelna_window" WM_CLASS)
+[[ "$class" == "WM_CLASS(STRING) = \"$FRELNA_APP_ID\", \"$FRELNA_APP_ID\"" ]] ||
+  fail "WM_CLASS is not the application id $FRELNA_APP_ID twice: $class"
 hints=$(xprop -id "$frelna_window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 640 by 480' <<<"$hints" || fail "minimum size is not 640x480: $hints"
 grep -q 'maximum size: 640 by 480' <<<"$hints" || fail "maximum size is not 640x480: $hints"

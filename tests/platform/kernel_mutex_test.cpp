@@ -7,20 +7,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/kernel_mutex_directory.h"
 #include "platform/user.h"
+#include "tests/platform/kernel_mutex_probe.h"
 #include "tests/platform/kernel_test_dirs.h"
-
-extern char** environ;
 
 namespace {
 
+using kernel_test::EndHolder;
 using kernel_test::Entries;
+using kernel_test::Holder;
+using kernel_test::kCreated;
+using kernel_test::kExists;
+using kernel_test::Probe;
+using kernel_test::ScopedEnv;
 using kernel_test::ScratchDir;
+using kernel_test::StartHolder;
 
 SECURITY_ATTRIBUTES InheritableAttributes() {
   return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -34,89 +39,35 @@ HANDLE Create(const std::string& name, DWORD* error) {
   return handle;
 }
 
-// A kernel_mutex_probe that holds a mutex until it is ended.
-struct Holder {
-  pid_t pid = -1;
-  int stdinFd = -1;
-  std::string line;  // what it wrote: "created", "exists", "failed <error>"
-};
-
-Holder StartHolder(const std::string& name) {
-  Holder holder;
-  int in[2], out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return holder;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  char* argv[] = {const_cast<char*>(KERNEL_MUTEX_PROBE), const_cast<char*>(name.c_str()),
-                  const_cast<char*>("hold"), nullptr};
-  if (posix_spawn(&holder.pid, KERNEL_MUTEX_PROBE, &actions, nullptr, argv, environ) != 0) {
-    holder.pid = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
-  close(out[1]);
-  holder.stdinFd = in[1];
-  char c;
-  while (read(out[0], &c, 1) == 1 && c != '\n') holder.line += c;
-  close(out[0]);
-  return holder;
-}
-
-// Ends a holder by closing its input (a normal exit) or by SIGKILL, and waits
-// for it: once waitpid returns, the kernel has closed its descriptors.
-void EndHolder(Holder& holder, bool kill) {
-  if (kill) ::kill(holder.pid, SIGKILL);
-  close(holder.stdinFd);
-  int status = 0;
-  waitpid(holder.pid, &status, 0);
-  if (kill) {
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  } else {
-    EXPECT_TRUE(WIFEXITED(status));
-  }
-}
-
-// Runs kernel_mutex_probe once: 0 created, 1 exists, 2 failed.
-int Probe(const std::string& name) {
-  char* argv[] = {const_cast<char*>(KERNEL_MUTEX_PROBE), const_cast<char*>(name.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, KERNEL_MUTEX_PROBE, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-constexpr int kCreated = 0;
-constexpr int kExists = 1;
-
 // Each test gets its own $XDG_RUNTIME_DIR (scratch/run), so that every name
-// starts free; the children inherit it.
+// starts free, and its own $TMPDIR and $HOME (scratch/tmp, scratch/home), so
+// that the fallback places never meet real ones; the children inherit them.
+// Tests that reach the fallback use UniqueName(), as the socket name is shared
+// by every process of this user.
 class NamedMutex : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.path.empty());
     runtimeDir_ = scratch_.path / "run";
+    tmpDir_ = scratch_.path / "tmp";
+    std::filesystem::path home = scratch_.path / "home";
     ASSERT_EQ(mkdir(runtimeDir_.c_str(), 0700), 0);
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+    ASSERT_EQ(mkdir(tmpDir_.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    runtimeEnv_.Set(runtimeDir_.c_str());
+    tmpEnv_.Set(tmpDir_.c_str());
+    homeEnv_.Set(home.c_str());
   }
-  void TearDown() override {
-    if (saved_) {
-      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
+  std::string UniqueName(const std::string& name) const {
+    return name + " " + scratch_.path.string();
   }
   ScratchDir scratch_;
   std::filesystem::path runtimeDir_;
-  std::optional<std::string> saved_;
+  std::filesystem::path tmpDir_;
+  ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", nullptr};
+  ScopedEnv tmpEnv_{"TMPDIR", nullptr};
+  ScopedEnv homeEnv_{"HOME", nullptr};
+  ScopedEnv cacheEnv_{"XDG_CACHE_HOME", nullptr};
 };
 
 TEST_F(NamedMutex, FirstCreationSucceedsAndSecondInProcessFindsIt) {
@@ -162,6 +113,11 @@ TEST_F(NamedMutex, HeldByAnotherProcessUntilItEndsOrIsKilled) {
     EXPECT_EQ(Probe(" "), kExists);
 
     EndHolder(holder, kill);
+    if (kill) {
+      EXPECT_TRUE(WIFSIGNALED(holder.status) && WTERMSIG(holder.status) == SIGKILL);
+    } else {
+      EXPECT_TRUE(WIFEXITED(holder.status));
+    }
     EXPECT_EQ(Probe(" "), kCreated) << (kill ? "after SIGKILL" : "after a normal exit");
   }
 }
@@ -225,7 +181,8 @@ TEST_F(NamedMutex, EveryNameStaysInsideTheDirectory) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS)) << name;
     handles.push_back(h);
   }
-  EXPECT_EQ(Entries(scratch_.path), std::vector<std::string>{"run"});
+  EXPECT_EQ(Entries(scratch_.path), (std::vector<std::string>{"home", "run", "tmp"}));
+  EXPECT_TRUE(Entries(tmpDir_).empty());
   std::vector<std::string> files = Entries(runtimeDir_);
   EXPECT_EQ(files.size(), std::size(names) + 1);  // one lock file per name, and the gate
   for (const std::string& file : files) {
@@ -251,21 +208,52 @@ TEST_F(NamedMutex, DescriptorsAreCloseOnExec) {
   CloseHandle(h);
 }
 
-TEST_F(NamedMutex, UnsafeRuntimeDirIsNotUsed) {
-  ASSERT_EQ(chmod(runtimeDir_.c_str(), 0755), 0);
-  HANDLE h = CreateMutexA(nullptr, TRUE, "frelna kernel test: unsafe runtime dir");
-  EXPECT_NE(h, nullptr) << "the private fallback under /tmp serves instead";
-  EXPECT_TRUE(Entries(runtimeDir_).empty());
-  CloseHandle(h);
+// Without a usable $XDG_RUNTIME_DIR the lock lives in $TMPDIR/frelna-<uid>,
+// among the fallback places.
+TEST_F(NamedMutex, FallbackLivesUnderTmpdir) {
+  const std::string fallback = "frelna-" + std::to_string(geteuid());
+  struct Case {
+    const char* what;
+    void (*spoil)(const std::filesystem::path& runtimeDir, ScopedEnv& runtimeEnv);
+  };
+  const Case cases[] = {
+      {"unset", [](const auto&, ScopedEnv& env) { env.Set(nullptr); }},
+      {"relative", [](const auto&, ScopedEnv& env) { env.Set("run"); }},
+      {"open to others", [](const auto& dir, ScopedEnv&) { chmod(dir.c_str(), 0755); }},
+  };
+  const std::string name = UniqueName("t");
+  for (const Case& c : cases) {
+    c.spoil(runtimeDir_, runtimeEnv_);
+    HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
+    EXPECT_NE(h, nullptr) << c.what;
+    EXPECT_EQ(Probe(name), kExists) << c.what;
+    EXPECT_TRUE(Entries(runtimeDir_).empty()) << c.what;
+    EXPECT_EQ(Entries(tmpDir_), std::vector<std::string>{fallback}) << c.what;
+    EXPECT_EQ(Entries(tmpDir_ / fallback).size(), 2u) << c.what;  // the gate and the lock
+    CloseHandle(h);
+    EXPECT_EQ(Probe(name), kCreated) << c.what;
+    chmod(runtimeDir_.c_str(), 0700);
+    runtimeEnv_.Set(runtimeDir_.c_str());
+  }
 }
 
+// A lock file that is a symlink is neither followed nor replaced: the name
+// lives in the fallback places instead, for every copy alike.
 TEST_F(NamedMutex, PlantedSymlinkIsNotFollowed) {
+  const std::string name = UniqueName("s");
   std::filesystem::path target = scratch_.path / "target";
-  std::filesystem::create_symlink(target, runtimeDir_ / platform::MutexFileName("s"));
-  SetLastError(ERROR_SUCCESS);
-  EXPECT_EQ(CreateMutexA(nullptr, TRUE, "s"), nullptr);
-  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  std::filesystem::path planted = runtimeDir_ / platform::MutexFileName(name);
+  std::filesystem::create_symlink(target, planted);
+  SetLastError(ERROR_ACCESS_DENIED);
+  HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
+  EXPECT_NE(h, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(Probe(name), kExists);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+  EXPECT_TRUE(std::filesystem::is_symlink(planted));
+  EXPECT_EQ(Entries(tmpDir_).size(), 1u);
+  CloseHandle(h);
+  EXPECT_EQ(Probe(name), kCreated);
 }
 
 }  // namespace
