@@ -1,5 +1,6 @@
 // GTK's and GDK's own command-line options (--display, --class, --name,
 // --gtk-module, ...), taken out of argv at start without opening the display.
+
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
 #include "platform/backend.h"
 
