@@ -39,10 +39,36 @@ LRESULT EraseByDefault(HWND hwnd, HDC dc) {
   return 1;
 }
 
+// Alt pressed (not repeating) starts a press of Alt alone; any other key
+// going down ends it, and so does losing the focus: a window manager that
+// takes a key while Alt is held (Alt+F4, Alt+Tab) takes the focus meanwhile,
+// and Alt's release must not then open the menu.
+LRESULT KeyDownByDefault(HWND hwnd, WPARAM key, LPARAM data) {
+  Window* window = LookUpWindow(hwnd);
+  if (window == nullptr) return 0;
+  const bool repeat = (static_cast<DWORD>(data) & (1u << 30)) != 0;
+  if (key != VK_MENU) {
+    window->altPressedAlone = false;
+  } else if (!repeat) {
+    window->altPressedAlone = true;
+  }
+  return 0;
+}
+
+LRESULT KillFocusByDefault(HWND hwnd) {
+  if (Window* window = LookUpWindow(hwnd)) window->altPressedAlone = false;
+  return 0;
+}
+
 LRESULT SysKeyUpByDefault(HWND hwnd, WPARAM key) {
   Window* window = LookUpWindow(hwnd);
-  if (window != nullptr && (key == VK_F10 || key == VK_MENU))
-    backend::EnterMenuMode(window->native);
+  if (window == nullptr) return 0;
+  bool enter = key == VK_F10;
+  if (key == VK_MENU) {
+    enter = window->altPressedAlone;
+    window->altPressedAlone = false;
+  }
+  if (enter) backend::EnterMenuMode(window->native);
   return 0;
 }
 
@@ -50,7 +76,7 @@ LRESULT SysKeyUpByDefault(HWND hwnd, WPARAM key) {
 }  // namespace platform
 
 // Everything not listed gives 0 and does nothing.
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       return TRUE;
@@ -61,6 +87,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM /*l
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return platform::KeyDownByDefault(hwnd, wParam, lParam);
+    case WM_KILLFOCUS:
+      return platform::KillFocusByDefault(hwnd);
     case WM_SYSKEYUP:
       return platform::SysKeyUpByDefault(hwnd, wParam);
     case WM_SYSCOMMAND:

@@ -9,7 +9,7 @@ namespace platform::events {
 void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = LookUpWindow(hwnd);
   if (window == nullptr || !window->enabled) return;
-  PostToQueue(hwnd, message, wParam, lParam);
+  PostToQueue(hwnd, message, wParam, lParam, true);
 }
 
 void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -18,7 +18,7 @@ void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // A disabled window's close box and menu are out of reach: its modal box is up.
   bool fromFrame = message == WM_CLOSE || message == WM_COMMAND;
   if (window != nullptr && fromFrame && !window->enabled) return;
-  PostToQueue(hwnd, message, wParam, lParam);
+  PostToQueue(hwnd, message, wParam, lParam, fromFrame);
 }
 
 void InvalidateClient(HWND hwnd, const RECT* rect) {

@@ -8,13 +8,13 @@
 namespace platform::events {
 
 // Keyboard and mouse input for a window. Dropped when the window is disabled
-// (a modal box is up) or no longer exists.
+// (a modal box is up) or no longer exists, now or when it would be retrieved.
 void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Any other message (WM_CLOSE, WM_COMMAND from a menu or a dialog control).
 // Dropped when the window no longer exists, and WM_CLOSE and WM_COMMAND also
-// when the window is disabled (a modal box is up): neither its close box nor
-// its menu can be used then.
+// when the window is disabled (a modal box is up), now or when it would be
+// retrieved: neither its close box nor its menu can be used then.
 void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Part of the client area needs repainting (exposed, restored); null means

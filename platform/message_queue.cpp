@@ -9,8 +9,13 @@
 namespace platform {
 namespace {
 
+struct Posted {
+  MSG msg;
+  bool onlyWhileEnabled;  // see PostToQueue
+};
+
 struct Queue {
-  std::deque<MSG> posted;  // PostMessageA and input, in arrival order
+  std::deque<Posted> posted;  // PostMessageA and input, in arrival order
   bool quitPending = false;
   int quitCode = 0;
 };
@@ -28,12 +33,18 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
 bool TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   auto& posted = TheQueue().posted;
   for (auto it = posted.begin(); it != posted.end();) {
-    if (it->hwnd != nullptr && LookUpWindow(it->hwnd) == nullptr) {
+    const Window* window = it->msg.hwnd != nullptr ? LookUpWindow(it->msg.hwnd) : nullptr;
+    if (it->msg.hwnd != nullptr && window == nullptr) {
       it = posted.erase(it);  // its window is gone
       continue;
     }
-    if ((filter == nullptr || it->hwnd == filter) && InRange(it->message, filterMin, filterMax)) {
-      *msg = *it;
+    if (it->onlyWhileEnabled && !window->enabled) {
+      it = posted.erase(it);  // a modal box came up after it was queued
+      continue;
+    }
+    if ((filter == nullptr || it->msg.hwnd == filter) &&
+        InRange(it->msg.message, filterMin, filterMax)) {
+      *msg = it->msg;
       if (remove) posted.erase(it);
       return true;
     }
@@ -77,8 +88,9 @@ bool NextMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
 
 }  // namespace
 
-void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  TheQueue().posted.push_back(MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}});
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool onlyWhileEnabled) {
+  TheQueue().posted.push_back(
+      Posted{MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}}, onlyWhileEnabled});
 }
 
 void ClearQueue() {

@@ -48,6 +48,9 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   bool destroying = false;  // inside DestroyWindow: no second destruction
+  // Alt went down and since then no other key went down and the window kept
+  // the focus: Alt's release enters menu mode.
+  bool altPressedAlone = false;
 
   int clientWidth = 0, clientHeight = 0;
   // The client area's pixels and the one context that draws into them.
@@ -109,7 +112,12 @@ void KillAllTimers();
 
 // ---- Posted messages (message_queue.cpp) ----
 
-void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends a message to the thread's queue. With `onlyWhileEnabled` (what the
+// display reports for a window: input, a frame's close request or menu
+// command) it is dropped instead of retrieved if the window is disabled by
+// then: a modal box that came up after it was queued has disabled its owner.
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                 bool onlyWhileEnabled = false);
 void ClearQueue();
 
 // ---- Dialog boxes (dialog_layout.cpp, dialog_box.cpp) ----

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
   libgtk-3-dev libcairo2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev strace
   binutils-mingw-w64-i686 g++-mingw-w64-i686
   xvfb openbox weston xdotool x11-utils imagemagick
   fonts-dejavu-core fontconfig

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a Clang build with its unit tests, the 32-bit
-# Windows build with its checks, a smoke run of the benchmarks, and the Debian
-# package: built, checked by lintian, installed, run and removed. Every build
-# here treats compiler warnings as errors. Installs missing Debian 12 packages
+# and UndefinedBehaviorSanitizer, the program through a session under them and
+# LeakSanitizer, a Clang build with its unit tests, the 32-bit Windows build
+# with its checks, a smoke run of the benchmarks, and the Debian package:
+# built, checked by lintian, installed, run and removed. Every build here
+# treats compiler warnings as errors. Installs missing Debian 12 packages
 # first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +30,14 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+step "the program under AddressSanitizer and LeakSanitizer: a scripted session"
+# Its own build: the unit tests' sanitizer build above leaves GTK out.
+cmake -S "$root" -B "$root/build-asan-gtk" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF \
+  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames x11-barrier
+ctest --test-dir "$root/build-asan-gtk" --output-on-failure -L sanitize --no-tests=error
 
 # The GCC builds above are checked again with the other compiler, optimised as
 # a release is; the end-to-end tests already ran on the program built with GCC.

@@ -141,7 +141,7 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   gtk_window_set_resizable(gtkWindow, FALSE);
   gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_skip_taskbar_hint(gtkWindow, TRUE);
-  gtk::AllowFrameFunctions(window, false, false, false);  // a close box only
+  gtk::UseFrameStyle(box, {});  // a modal frame: a title and a close box only
   if (NativeWindow* owner = gtk::FindNativeWindow(desc.owner)) {
     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
     gtk_window_set_modal(gtkWindow, TRUE);

@@ -82,7 +82,7 @@ bool Open(std::string* error) {
   gtk::ExitWhenDisplayLost(gdk_display_get_default());
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
-  g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "", nullptr);
+  gtk::TakeBackMenuBarKey();
   gtk::UseAppIdAsClass();
   opened = true;
   return true;

@@ -1,5 +1,5 @@
 // Keys of the main window: presses and releases become key messages with the
-// platform's virtual-key codes.
+// platform's virtual-key codes; the loss of the keyboard focus, WM_KILLFOCUS.
 #include <set>
 
 #include "platform/gtk/keymap.h"
@@ -57,6 +57,14 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
   return FALSE;
 }
 
+// The focus went elsewhere: to another window, or to the window manager,
+// which grabs the keyboard for a key of its own (Alt+F4, Alt+Tab) and so
+// takes the focus from us until that key is done.
+gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+  QueueMessage(static_cast<backend::NativeWindow*>(data)->hwnd, WM_KILLFOCUS, 0, 0);
+  return FALSE;
+}
+
 }  // namespace
 
 void NoteBoxKeyPress(guint16 keycode) {
@@ -67,9 +75,11 @@ void NoteBoxKeyRelease(guint16 keycode) {
 }
 
 void ConnectKeyboard(backend::NativeWindow* window) {
-  gtk_widget_add_events(window->window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  gtk_widget_add_events(window->window,
+                        GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   g_signal_connect(window->window, "key-press-event", G_CALLBACK(OnKeyPress), window);
   g_signal_connect(window->window, "key-release-event", G_CALLBACK(OnKeyRelease), window);
+  g_signal_connect(window->window, "focus-out-event", G_CALLBACK(OnFocusOut), window);
 }
 
 }  // namespace platform::gtk

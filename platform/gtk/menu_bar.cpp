@@ -68,6 +68,14 @@ bool IsOpeningMenuBar() {
   return openingMenuBar;
 }
 
+// Warning: null, not "". GTK 3 takes a copy of this setting at every key
+// press a window gets and returns without freeing it when the copy is an
+// empty string: "" would leak a byte per key press.
+void TakeBackMenuBarKey() {
+  g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", static_cast<const char*>(nullptr),
+               nullptr);
+}
+
 }  // namespace platform::gtk
 
 namespace platform::backend {
@@ -85,7 +93,7 @@ void EnterMenuMode(NativeWindow* window) {
   gtk::openingMenuBar = true;
   gtk_main_do_event(press);
   gtk::openingMenuBar = false;
-  g_object_set(settings, "gtk-menu-bar-accel", "", nullptr);
+  gtk::TakeBackMenuBarKey();
   gdk_event_free(press);
 }
 

@@ -10,6 +10,20 @@
 
 #include <gtk/gtk.h>
 
+namespace platform::gtk {
+
+// What a window's frame offers, from its style. The window manager is told
+// to offer nothing more (move and close it always offers), and a state the
+// style rules out that it applies all the same is undone.
+struct FrameStyle {
+  bool resizable = false;    // a sizing border; without one, no fullscreen either
+  bool maximizable = false;  // a maximise box (with a sizing border)
+  bool minimizable = false;  // a minimise box
+  bool captionIcon = false;  // the icon and its window menu in the caption; not a modal frame
+};
+
+}  // namespace platform::gtk
+
 namespace platform::backend {
 
 struct NativeWindow {
@@ -17,6 +31,8 @@ struct NativeWindow {
   GtkWidget* window = nullptr;  // the GtkWindow
   bool isDialog = false;
   bool enabled = true;
+  gtk::FrameStyle frame{};
+  bool minimizedByProgram = false;  // Show minimised it: not the desktop's doing
 
   // Main window: menu bar above a drawing area of clientWidth x clientHeight.
   GtkWidget* menuBar = nullptr;
@@ -62,9 +78,11 @@ void UnregisterNativeWindow(backend::NativeWindow* window);
 // name properties that GDK leaves out where the locale cannot encode it.
 void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8);
 
-// Once `window` is realized, tells the window manager which frame actions
-// and buttons it has: move and close always, the others as given.
-void AllowFrameFunctions(GtkWidget* window, bool resizable, bool maximizable, bool minimizable);
+// Gives `window` the frame `style` describes: once realized, tells the window
+// manager which frame actions and buttons it has; then undoes a minimise,
+// maximise or fullscreen the style rules out (some managers offer them
+// whatever the hints say), unless the program asked for it.
+void UseFrameStyle(backend::NativeWindow* window, const FrameStyle& style);
 
 // A GtkMenuBar for `menu` whose items queue WM_COMMAND with their identifier
 // to `hwnd`.
@@ -74,8 +92,12 @@ GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
 // is no input of the window's.
 bool IsOpeningMenuBar();
 
-// Wires the main window's keyboard (key releases) and the client area's
-// mouse buttons, exposes and drawing.
+// Leaves GTK without a menu-bar key of its own, so that F10 opens the menu
+// bar only through the core (EnterMenuMode lends GTK the key for a moment).
+void TakeBackMenuBarKey();
+
+// Wires the main window's keyboard (key presses, releases and the loss of
+// the focus) and the client area's mouse buttons, exposes and drawing.
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 

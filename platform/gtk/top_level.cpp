@@ -14,28 +14,41 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the window stays until the core destroys it
 }
 
-struct FrameFunctions {
-  bool resizable, maximizable, minimizable;
-};
-
-// Tells the window manager which frame buttons and actions the style allows:
-// a fixed size alone still leaves some managers drawing a maximise button.
+// A fixed size alone still leaves some managers drawing a maximise button:
+// the functions and decorations say what the frame has.
 void OnRealizeSetFunctions(GtkWidget* widget, gpointer data) {
-  const auto* allowed = static_cast<const FrameFunctions*>(data);
+  const FrameStyle& style = static_cast<backend::NativeWindow*>(data)->frame;
   int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
-  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
-  if (allowed->resizable) functions |= GDK_FUNC_RESIZE, decorations |= GDK_DECOR_RESIZEH;
-  if (allowed->resizable && allowed->maximizable) {
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+  if (style.captionIcon) decorations |= GDK_DECOR_MENU;
+  if (style.resizable) functions |= GDK_FUNC_RESIZE, decorations |= GDK_DECOR_RESIZEH;
+  if (style.resizable && style.maximizable) {
     functions |= GDK_FUNC_MAXIMIZE, decorations |= GDK_DECOR_MAXIMIZE;
   }
-  if (allowed->minimizable) functions |= GDK_FUNC_MINIMIZE, decorations |= GDK_DECOR_MINIMIZE;
+  if (style.minimizable) functions |= GDK_FUNC_MINIMIZE, decorations |= GDK_DECOR_MINIMIZE;
   GdkWindow* window = gtk_widget_get_window(widget);
   gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
   gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
 }
 
-void FreeFrameFunctions(gpointer data, GClosure*) {
-  delete static_cast<FrameFunctions*>(data);
+// Openbox, for one, offers minimise and fullscreen to every normal window and
+// dialog whatever its hints say: a minimised modal box hides its owner too,
+// and with no taskbar nothing shows either again.
+gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data) {
+  auto* native = static_cast<backend::NativeWindow*>(data);
+  const FrameStyle& style = native->frame;
+  GtkWindow* window = GTK_WINDOW(widget);
+  const GdkWindowState entered = GdkWindowState(event->changed_mask & event->new_window_state);
+  const GdkWindowState left = GdkWindowState(event->changed_mask & ~event->new_window_state);
+  if (left & GDK_WINDOW_STATE_ICONIFIED) native->minimizedByProgram = false;
+  if ((entered & GDK_WINDOW_STATE_ICONIFIED) && !style.minimizable && !native->minimizedByProgram) {
+    gtk_window_deiconify(window);
+  }
+  if ((entered & GDK_WINDOW_STATE_FULLSCREEN) && !style.resizable) gtk_window_unfullscreen(window);
+  if ((entered & GDK_WINDOW_STATE_MAXIMIZED) && !(style.resizable && style.maximizable)) {
+    gtk_window_unmaximize(window);
+  }
+  return FALSE;
 }
 
 GdkPixbuf* NewIconPixbuf(const IconImage& icon) {
@@ -77,10 +90,10 @@ int NaturalHeight(GtkWidget* widget) {
 
 }  // namespace
 
-void AllowFrameFunctions(GtkWidget* window, bool resizable, bool maximizable, bool minimizable) {
-  g_signal_connect_data(window, "realize", G_CALLBACK(OnRealizeSetFunctions),
-                        new FrameFunctions{resizable, maximizable, minimizable}, FreeFrameFunctions,
-                        GConnectFlags(0));
+void UseFrameStyle(backend::NativeWindow* window, const FrameStyle& style) {
+  window->frame = style;
+  g_signal_connect(window->window, "realize", G_CALLBACK(OnRealizeSetFunctions), window);
+  g_signal_connect(window->window, "window-state-event", G_CALLBACK(OnWindowState), window);
 }
 
 backend::NativeWindow* FindNativeWindow(HWND hwnd) {
@@ -128,7 +141,8 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   gtk_box_pack_start(GTK_BOX(content), native->clientArea, TRUE, TRUE, 0);
 
   g_signal_connect(window, "delete-event", G_CALLBACK(gtk::OnDeleteEvent), native);
-  gtk::AllowFrameFunctions(window, desc.resizable, desc.maximizable, desc.minimizable);
+  // An overlapped window's caption shows its icon, which opens the window menu.
+  gtk::UseFrameStyle(native, {desc.resizable, desc.maximizable, desc.minimizable, true});
   gtk::ConnectKeyboard(native);
   gtk::ConnectClientArea(native);
   gtk_widget_show_all(content);
@@ -160,10 +174,12 @@ void Show(NativeWindow* window, int showCommand) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
+      window->minimizedByProgram = true;
       gtk_window_iconify(gtkWindow);
       gtk_widget_show(window->window);
       return;
     case SW_RESTORE:
+      window->minimizedByProgram = false;
       gtk_window_deiconify(gtkWindow);
       gtk_widget_show(window->window);
       return;

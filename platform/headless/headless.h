@@ -11,6 +11,7 @@
 // kMenuBar. A 640 x 480 window with a menu has a 632 x 434 client area.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ namespace platform::headless {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
+// How many of a window's latest Present times its record keeps.
+constexpr std::size_t kPresentTimesKept = 64;
 // What DialogFontMetrics reports for every face and size.
 constexpr FontMetrics kDialogFont = kDefaultDialogFont;
 
@@ -52,8 +55,12 @@ void Busy(std::uint64_t ms);
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void KeyDown(HWND hwnd, UINT virtualKey);
 void KeyUp(HWND hwnd, UINT virtualKey);
-// F10, Alt, or a key released while Alt is held.
+// F10, Alt, or a key pressed (released) while Alt is held.
+void SysKeyDown(HWND hwnd, UINT virtualKey);
 void SysKeyUp(HWND hwnd, UINT virtualKey);
+// The window lost the keyboard focus (another window took it, or the window
+// manager grabbed the keyboard for a key of its own): WM_KILLFOCUS.
+void LoseFocus(HWND hwnd);
 // WM_LBUTTONDOWN then WM_LBUTTONUP at client position (x, y).
 void Click(HWND hwnd, int x, int y);
 // The close button, Close on the window menu or Alt+F4: WM_CLOSE.
@@ -63,8 +70,11 @@ void ChooseMenuItem(HWND hwnd, UINT id);
 // Part of the client area (null: all of it) was uncovered.
 void Expose(HWND hwnd, const RECT* rect);
 
-// What the backend knows of one window, kept after its destruction until
-// Reset. Null for a window the backend never made.
+// What the backend knows of one window. A top-level window's record is kept
+// after its destruction until Reset; a dialog box's only until the next box
+// is destroyed, so that a long run opening box after box holds one record of
+// a past box, not all of them. Null for a window the backend never made or
+// no longer keeps.
 struct WindowRecord {
   bool isDialog = false;
   backend::TopLevelDesc topLevel;  // for a top-level window
@@ -77,18 +87,24 @@ struct WindowRecord {
   int focusId = -1;       // last SetDialogFocus
   int menuModeCount = 0;  // EnterMenuMode calls
   int presentCount = 0;
-  std::vector<std::uint64_t> presentTimes;  // the clock at each Present
+  // The clock at each of the last kPresentTimesKept Presents, oldest first.
+  std::vector<std::uint64_t> presentTimes;
   RECT lastDirty{};
-  // The client pixels as last presented (0x00RRGGBB, clientWidth per row);
-  // empty before the first Present.
+  // The client pixels as the display shows them (0x00RRGGBB, clientWidth per
+  // row): each Present copies its dirty area over what earlier ones showed,
+  // from black at the first; empty before the first Present.
   std::vector<std::uint32_t> presented;
 };
 const WindowRecord* Record(HWND hwnd);
+// Window records the backend holds now, of live and past windows.
+int RecordCount();
 // Top-level windows the backend made since Reset, destroyed ones included.
 int TopLevelCount();
 
 // The dialog box made last and not destroyed yet, or null.
 const WindowRecord* OpenDialog();
+// Dialog boxes made and not destroyed yet.
+int OpenDialogCount();
 // Activations that the box's backend reports as WM_COMMAND: a push button
 // clicked (its id); Enter (the focused push button, else IDOK); Esc and the
 // close box (IDCANCEL). Nothing happens when no box is open.

@@ -128,9 +128,15 @@ void Show(NativeWindow* window, int showCommand) {
   window->record.lastShowCommand = showCommand;
 }
 
+// Of past dialog boxes only the one destroyed last keeps its record.
 void Destroy(NativeWindow* window) {
   window->record.destroyed = true;
   window->record.shown = false;
+  if (!window->record.isDialog) return;
+  std::erase_if(TheState().windows, [window](const auto& entry) {
+    const headless::WindowRecord& r = entry.second->record;
+    return entry.second.get() != window && r.isDialog && r.destroyed;
+  });
 }
 
 void SetEnabled(NativeWindow* window, bool enabled) {
@@ -141,16 +147,23 @@ void EnterMenuMode(NativeWindow* window) {
   ++window->record.menuModeCount;
 }
 
+// Only the dirty area is copied, as a display redraws only what it is told
+// changed: a change outside it stays unseen, as it would on screen.
 void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty) {
   headless::WindowRecord& r = window->record;
-  r.presented.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-  for (int y = 0; y < pixels.height; ++y) {
+  const std::size_t size = static_cast<std::size_t>(pixels.width) * pixels.height;
+  if (r.presented.size() != size) r.presented.assign(size, 0);
+  const int left = std::max<int>(dirty.left, 0), right = std::min<int>(dirty.right, pixels.width);
+  const int top = std::max<int>(dirty.top, 0), bottom = std::min<int>(dirty.bottom, pixels.height);
+  for (int y = top; y < bottom && left < right; ++y) {
     const std::uint32_t* row = pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride;
-    std::copy(row, row + pixels.width,
-              r.presented.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width);
+    std::copy(row + left, row + right,
+              r.presented.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width + left);
   }
   r.lastDirty = dirty;
   ++r.presentCount;
+  if (r.presentTimes.size() == headless::kPresentTimesKept)
+    r.presentTimes.erase(r.presentTimes.begin());
   r.presentTimes.push_back(TheState().nowMs);
 }
 

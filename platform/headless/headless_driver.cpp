@@ -45,7 +45,9 @@ void At(std::uint64_t ms, std::function<void()> action) {
   TheState().actions.emplace(ms, std::move(action));
 }
 
-void Busy(std::uint64_t ms) { TheState().nowMs += ms; }
+void Busy(std::uint64_t ms) {
+  TheState().nowMs += ms;
+}
 
 void Input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   events::QueueInput(hwnd, message, wParam, lParam);
@@ -61,8 +63,15 @@ void KeyUp(HWND hwnd, UINT virtualKey) {
 }
 
 // Also the context bit (29): Alt is held.
+void SysKeyDown(HWND hwnd, UINT virtualKey) {
+  Input(hwnd, WM_SYSKEYDOWN, virtualKey, static_cast<LPARAM>(0x20000001u));
+}
 void SysKeyUp(HWND hwnd, UINT virtualKey) {
   Input(hwnd, WM_SYSKEYUP, virtualKey, static_cast<LPARAM>(0xE0000001u));
+}
+
+void LoseFocus(HWND hwnd) {
+  events::QueueMessage(hwnd, WM_KILLFOCUS, 0, 0);
 }
 
 void Click(HWND hwnd, int x, int y) {
@@ -89,6 +98,10 @@ const WindowRecord* Record(HWND hwnd) {
   return it == windows.end() ? nullptr : &it->second->record;
 }
 
+int RecordCount() {
+  return static_cast<int>(TheState().windows.size());
+}
+
 int TopLevelCount() {
   return TheState().topLevelCount;
 }
@@ -96,6 +109,13 @@ int TopLevelCount() {
 const WindowRecord* OpenDialog() {
   backend::NativeWindow* box = OpenDialogWindow();
   return box != nullptr ? &box->record : nullptr;
+}
+
+int OpenDialogCount() {
+  int open = 0;
+  for (const auto& [hwnd, native] : TheState().windows)
+    open += native->record.isDialog && !native->record.destroyed;
+  return open;
 }
 
 void PressDialogButton(int id) {

@@ -122,9 +122,15 @@ TEST_F(Startup, OtherMessagesGetTheDefaultProcessing) {
     platform::headless::SysKeyUp(MainWindow(), VK_F10);
     platform::headless::Input(MainWindow(), WM_RBUTTONUP, 0, 0);
     platform::headless::Input(MainWindow(), WM_KEYDOWN, VK_RIGHT, 1);
+    // Alt alone opens the menu; Alt held while the focus went away does not.
+    platform::headless::SysKeyDown(MainWindow(), VK_MENU);
+    platform::headless::SysKeyUp(MainWindow(), VK_MENU);
+    platform::headless::SysKeyDown(MainWindow(), VK_MENU);
+    platform::headless::LoseFocus(MainWindow());
+    platform::headless::SysKeyUp(MainWindow(), VK_MENU);
   });
   At(11, [] {
-    EXPECT_EQ(MainRecord().menuModeCount, 1);
+    EXPECT_EQ(MainRecord().menuModeCount, 2);
     EXPECT_FALSE(appState.paused);
     EXPECT_EQ(appState.speedFactor, 1u);
     // WM_NCCREATE is TRUE only by default processing.

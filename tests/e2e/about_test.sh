@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Help and the About box: it opens over the window with all its texts and the
-# picture frozen; Esc, the close box and Alt+F4 leave it open; Enter closes it
+# picture frozen, in a modal frame that neither minimises nor goes fullscreen;
+# Esc, the close box and Alt+F4 leave it open; Enter closes it
 # and the animation runs on (also once Enter is released); a click on OK does
 # the same; Exit ends the program with status 0.
 #   about_test.sh FRELNA FRELNA_FRAMES
@@ -20,6 +21,25 @@ owner=$(xprop -id "$box_window" WM_TRANSIENT_FOR)
 grep -q "$(printf '0x%x$' "$frelna_window")" <<<"$owner" ||
   fail "the box is not transient for the main window $(printf '0x%x' "$frelna_window"): $owner"
 xprop -id "$box_window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the box is not modal"
+
+# A modal frame: a title and a close box. The hints ask for a border and a
+# title, moving and closing; openbox takes away resizing and maximising...
+hints=$(xprop -id "$box_window" _MOTIF_WM_HINTS)
+[[ "$hints" == *"= 0x3, 0x24, 0xa, 0x0, 0x0" ]] ||
+  fail "the box's hints are not functions move and close, decorations border and title: $hints"
+actions=$(xprop -id "$box_window" _NET_WM_ALLOWED_ACTIONS)
+for forbidden in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+  grep -q "_NET_WM_ACTION_$forbidden" <<<"$actions" && fail "the window manager allows the box $forbidden"
+done
+# ...but offers minimise and fullscreen to any dialog: the box undoes them.
+box_size=$(window_size "$box_window")
+e2e_ask_wm "$box_window" minimize
+poll 10 e2e_shown "$box_window" || fail "minimised, the box stays hidden"
+poll 10 e2e_shown "$frelna_window" || fail "minimised, the box keeps its window hidden"
+e2e_ask_wm "$box_window" +FULLSCREEN
+poll 10 e2e_not_in_state "$box_window" FULLSCREEN || fail "the box stays fullscreen"
+poll 10 e2e_has_size "$box_window" "$box_size" || fail "the box is $(window_size "$box_window"), not $box_size"
+
 texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")
 for expected in $'frame\tО программе' $'push button\tOK' \
   $'label\tКурсовая работа по компьютерной графике' $'label\tФларисова Е.М. ВК-618' \

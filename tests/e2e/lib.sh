@@ -311,3 +311,41 @@ menu_keys() {
 }
 
 e2e_box_gone() { ! e2e_find_box; }
+
+# The program's open menus: its visible override-redirect windows (the
+# drop-down menus; its main window and the box are managed), one id a line.
+e2e_menu_popups() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$frelna_pid" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+  done
+  return 0
+}
+e2e_menu_open() { [[ -n "$(e2e_menu_popups)" ]]; }
+# A menu is open and it is not the one with id $1 (say, Right moved on).
+e2e_other_menu_open() {
+  local open
+  open=$(e2e_menu_popups)
+  [[ -n "$open" ]] && ! grep -qx "$1" <<<"$open"
+}
+
+# e2e_ask_wm WINDOW ACTION...: asks the window manager for state changes, as
+# a pager or a key binding would (see wm_request.py), and returns once it has
+# handled them.
+e2e_ask_wm() {
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wm_request.py" "$@" ||
+    fail "cannot ask the window manager for $*"
+  "$E2E_BARRIER" wm 10 || fail "the window manager does not answer"
+}
+e2e_in_state() { xprop -id "$1" _NET_WM_STATE | grep -qE "_NET_WM_STATE_$2(,|$)"; }
+e2e_not_in_state() { ! e2e_in_state "$@"; }
+
+# An X window's size, WIDTHxHEIGHT.
+window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+e2e_has_size() { [[ "$(window_size "$1")" == "$2" ]]; }
+e2e_at() { [[ "$(window_origin "$1")" == "$2 $3" ]]; }
+
+# The window is on screen: mapped, and not minimised.
+e2e_shown() {
+  xwininfo -id "$1" | grep -q 'Map State: IsViewable' && e2e_not_in_state "$1" HIDDEN
+}

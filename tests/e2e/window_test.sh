@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main window: its caption, its class (the application id, in
-# FRELNA_APP_ID), a fixed size with no maximise, its place at
+# FRELNA_APP_ID), a fixed size with no maximise or fullscreen, its place at
 # the screen's corner, the menu bar's two entries, and the running animation.
 #   window_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
@@ -28,6 +28,13 @@ done
 read -r left _ top _ < <(xprop -id "$frelna_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r x y < <(window_origin "$frelna_window")
 [[ "$x" == "$left" && "$y" == "$top" ]] || fail "window at $x,$y, frame extents $left,$top"
+
+# Openbox offers fullscreen to any normal window whatever its hints say: the
+# window undoes it and keeps its size and place.
+e2e_ask_wm "$frelna_window" +FULLSCREEN
+poll 10 e2e_not_in_state "$frelna_window" FULLSCREEN || fail "the window stays fullscreen"
+poll 10 e2e_has_size "$frelna_window" 640x480 || fail "the window is $(window_size "$frelna_window") after fullscreen"
+poll 10 e2e_at "$frelna_window" "$x" "$y" || fail "the window moved to $(window_origin "$frelna_window") after fullscreen"
 ((menu_height > 10 && menu_height < 60)) || fail "menu bar $menu_height px high"
 
 # The menu bar, as the accessibility tree reports it.

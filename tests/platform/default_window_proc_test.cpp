@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -125,25 +127,100 @@ TEST_F(DefaultProcessing, CloseDestroysTheWindow) {
   }
 }
 
-struct SysKeyCase {
-  UINT key;
+// What reaches the window while the keyboard is used: a key going down
+// (with Alt held, as the backends report it), the same key repeating, a key
+// coming up, or the focus going elsewhere.
+struct KeyStep {
+  enum Kind { kDown, kRepeat, kUp, kFocusLost } kind;
+  UINT key = 0;
+};
+
+struct MenuKeyCase {
+  const char* name;
+  std::vector<KeyStep> steps;
   int menuModes;
 };
 
-class MenuMode : public user_test::UserTest, public ::testing::WithParamInterface<SysKeyCase> {};
+void PrintTo(const MenuKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-TEST_P(MenuMode, ReleaseOfF10OrAltEntersMenuMode) {
+void Play(HWND hwnd, const std::vector<KeyStep>& steps) {
+  for (const KeyStep& step : steps) {
+    switch (step.kind) {
+      case KeyStep::kDown:
+        platform::headless::SysKeyDown(hwnd, step.key);
+        break;
+      case KeyStep::kRepeat:  // the previous-state bit: the key was down already
+        platform::headless::Input(hwnd, WM_SYSKEYDOWN, step.key, static_cast<LPARAM>(0x60000001u));
+        break;
+      case KeyStep::kUp:
+        platform::headless::SysKeyUp(hwnd, step.key);
+        break;
+      case KeyStep::kFocusLost:
+        platform::headless::LoseFocus(hwnd);
+        break;
+    }
+  }
+}
+
+class MenuMode : public user_test::UserTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(MenuMode, EnteredOnF10OrOnAltPressedAlone) {
   HWND hwnd = MakeShownWindow(user_test::kMenuClassName);
-  platform::headless::SysKeyUp(hwnd, GetParam().key);
+  Play(hwnd, GetParam().steps);
   DispatchAll();
-  EXPECT_EQ(Record(hwnd)->menuModeCount, GetParam().menuModes) << GetParam().key;
+  EXPECT_EQ(Record(hwnd)->menuModeCount, GetParam().menuModes);
   EXPECT_TRUE(IsWindow(hwnd));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MenuMode,
-                         ::testing::Values(SysKeyCase{VK_F10, 1}, SysKeyCase{VK_MENU, 1},
-                                           SysKeyCase{'A', 0}, SysKeyCase{VK_F1, 0},
-                                           SysKeyCase{VK_SPACE, 0}));
+constexpr auto kDown = KeyStep::kDown;
+constexpr auto kRepeat = KeyStep::kRepeat;
+constexpr auto kUp = KeyStep::kUp;
+constexpr auto kFocusLost = KeyStep::kFocusLost;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuMode,
+    ::testing::Values(
+        MenuKeyCase{"F10", {{kDown, VK_F10}, {kUp, VK_F10}}, 1},
+        MenuKeyCase{"F10ReleaseAlone", {{kUp, VK_F10}}, 1},
+        MenuKeyCase{"Alt", {{kDown, VK_MENU}, {kUp, VK_MENU}}, 1},
+        MenuKeyCase{"AltHeldRepeating", {{kDown, VK_MENU}, {kRepeat, VK_MENU}, {kUp, VK_MENU}}, 1},
+        MenuKeyCase{
+            "AltTwice", {{kDown, VK_MENU}, {kUp, VK_MENU}, {kDown, VK_MENU}, {kUp, VK_MENU}}, 2},
+        // Its press went to another window.
+        MenuKeyCase{"AltReleaseWithoutPress", {{kUp, VK_MENU}}, 0},
+        MenuKeyCase{
+            "AltWithALetter", {{kDown, VK_MENU}, {kDown, 'A'}, {kUp, 'A'}, {kUp, VK_MENU}}, 0},
+        MenuKeyCase{"AltWithShift",
+                    {{kDown, VK_MENU}, {kDown, VK_SHIFT}, {kUp, VK_SHIFT}, {kUp, VK_MENU}},
+                    0},
+        // The window manager took Alt+F4 or Alt+Tab: the window saw only Alt,
+        // and lost the focus while it was held.
+        MenuKeyCase{"AltWithFocusLost", {{kDown, VK_MENU}, {kFocusLost}, {kUp, VK_MENU}}, 0},
+        MenuKeyCase{"AltRepeatingAfterFocusLost",
+                    {{kDown, VK_MENU}, {kFocusLost}, {kRepeat, VK_MENU}, {kUp, VK_MENU}},
+                    0},
+        MenuKeyCase{
+            "AltPressedAgainAfterFocusLost",
+            {{kDown, VK_MENU}, {kFocusLost}, {kUp, VK_MENU}, {kDown, VK_MENU}, {kUp, VK_MENU}},
+            1},
+        MenuKeyCase{"FocusLostBeforeAlt", {{kFocusLost}, {kDown, VK_MENU}, {kUp, VK_MENU}}, 1},
+        MenuKeyCase{"LetterReleasedWithAlt", {{kUp, 'A'}}, 0},
+        MenuKeyCase{"F1ReleasedWithAlt", {{kUp, VK_F1}}, 0},
+        MenuKeyCase{"SpaceReleasedWithAlt", {{kUp, VK_SPACE}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The press of Alt alone belongs to the window that saw it.
+TEST_F(DefaultProcessing, AltPressedInOneWindowAndReleasedInAnotherIsNoMenuKey) {
+  HWND first = MakeShownWindow(user_test::kMenuClassName);
+  HWND second = MakeShownWindow(user_test::kMenuClassName);
+  platform::headless::SysKeyDown(first, VK_MENU);
+  platform::headless::SysKeyUp(second, VK_MENU);
+  DispatchAll();
+  EXPECT_EQ(Record(first)->menuModeCount, 0);
+  EXPECT_EQ(Record(second)->menuModeCount, 0);
+}
 
 TEST_F(DefaultProcessing, OtherMessagesGiveZeroAndChangeNothing) {
   HWND hwnd = MakeShownWindow();

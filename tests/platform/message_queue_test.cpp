@@ -122,6 +122,27 @@ TEST_F(Queue, InputForDisabledWindowIsDropped) {
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_LEFT));
 }
 
+// A modal box comes up between the queueing and the retrieval.
+TEST_F(Queue, InputQueuedBeforeTheWindowIsDisabledIsDropped) {
+  HWND hwnd = MakeShownWindow();
+  MSG msg;
+  platform::events::QueueInput(hwnd, WM_KEYUP, VK_LEFT, 0);
+  platform::events::QueueInput(hwnd, WM_LBUTTONUP, 0, 0);
+  platform::events::QueueMessage(hwnd, WM_CLOSE, 0, 0);
+  platform::events::QueueMessage(hwnd, WM_COMMAND, 5, 0);
+  platform::events::QueueMessage(hwnd, kPosted, 7, 0);  // not from the frame: kept
+  PostMessageA(hwnd, WM_COMMAND, 6, 0);                 // the program's own post: kept
+  EnableWindow(hwnd, FALSE);
+  ASSERT_TRUE(Peek(&msg));
+  EXPECT_EQ(msg.message, kPosted);
+  ASSERT_TRUE(Peek(&msg));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(msg.wParam, 6u);
+  EXPECT_FALSE(Peek(&msg));
+  EnableWindow(hwnd, TRUE);
+  EXPECT_FALSE(Peek(&msg)) << "dropped, not held back";
+}
+
 TEST_F(Queue, MessagesForDestroyedWindowAreDropped) {
   HWND hwnd = MakeShownWindow();
   PostMessageA(hwnd, kPosted, 0, 0);

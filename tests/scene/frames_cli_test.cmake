@@ -44,6 +44,13 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "usage: frelna-frames" OR NOT out MATCHES "
   message(FATAL_ERROR "--help: status ${rc}, output '${out}'")
 endif()
 
+# A failed write of the help is a failed write like any other.
+execute_process(COMMAND "${TOOL}" --help OUTPUT_FILE /dev/full RESULT_VARIABLE rc
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "^frelna-frames: [^\n]+\n$")
+  message(FATAL_ERROR "--help into a full device: status ${rc}, stderr '${err}'")
+endif()
+
 expect_refused()
 expect_refused(--frames 3)
 expect_refused(--count)

@@ -1,50 +1,108 @@
 // frelna-frames: writes the animation's first frames, or a contact sheet of
 // its cycle, as PNG files. See USAGE in options.cpp.
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/frelna-frames/frames.h"
+#include "tools/frelna-frames/interrupt.h"
 #include "tools/frelna-frames/options.h"
-#include "tools/frelna-frames/png_file.h"
+#include "tools/frelna-frames/pending_files.h"
+#include "tools/frelna-frames/targets.h"
 
 namespace {
 
 const int EXIT_BAD = 2;
+
+// Frames written between two syncs: enough to share the cost of a sync, few
+// enough that an interrupted run keeps most of what it made.
+const size_t FILES_PER_SYNC = 64;
 
 int Fail(const std::string& line) {
   std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
   return EXIT_BAD;
 }
 
-bool EnsureDirectory(const std::string& dir, std::string* error) {
-  struct stat info;
-  if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-  if (mkdir(dir.c_str(), 0777) == 0) return true;
-  *error = "cannot use '" + dir + "' as output directory: " + std::strerror(errno);
+// Frame names carry as many digits as the last index needs, at least three,
+// so that they sort in order.
+std::string FramePath(const std::string& dir, int index, int count) {
+  std::string number = std::to_string(index);
+  size_t digits = std::max<size_t>(3, std::to_string(count - 1).size());
+  return dir + "/frame-" + std::string(digits - std::min(digits, number.size()), '0') + number +
+         ".png";
+}
+
+bool ResolveFrameTargets(const frelna_frames::Options& options, std::vector<std::string>* targets,
+                         std::string* error) {
+  targets->resize(options.count);
+  for (int i = 0; i < options.count; i++) {
+    std::string path = FramePath(options.outDir, i, options.count);
+    if (!frelna_frames::ResolveFileTarget(path, &(*targets)[i], error)) return false;
+  }
+  return true;
+}
+
+// Stops at the first failure or interruption; what was committed stays.
+bool WriteFrames(const std::vector<std::string>& targets, frelna_frames::PendingFiles* pending,
+                 std::string* error) {
+  if (targets.empty()) return true;
+  bool written = frelna_frames::ComposeFrames(
+      static_cast<int>(targets.size()), [&](int index, const gfx::Surface& frame) {
+        if (frelna_frames::PendingInterruption() != 0 ||
+            !pending->Add(targets[index], frame, frelna_frames::PngPacking::kRuns, error)) {
+          return false;
+        }
+        return pending->Count() < FILES_PER_SYNC || pending->Commit(error);
+      });
+  if (!written && error->empty()) *error = "cannot make the surface to draw the frames on";
+  return written && frelna_frames::PendingInterruption() == 0 && pending->Commit(error);
+}
+
+bool WriteSheet(const std::string& target, frelna_frames::PendingFiles* pending,
+                std::string* error) {
+  frelna_frames::Sheet sheet;
+  frelna_frames::ComposeCycleSheet(&sheet);
+  if (frelna_frames::PendingInterruption() != 0) return false;
+  return pending->Add(target, sheet.image, frelna_frames::PngPacking::kFiltered, error) &&
+         pending->Commit(error);
+}
+
+// Everything the tool writes to standard output must reach it: a full disk
+// or a closed file there is a failed write like any other.
+bool WriteStandardOutput(const char* text, std::string* error) {
+  bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  int cause = errno;
+  if (std::fclose(stdout) != 0 && written) written = false, cause = errno;
+  if (written) return true;
+  *error = std::string("cannot write to standard output: ") + std::strerror(cause);
   return false;
 }
 
-std::string FramePath(const std::string& dir, int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%03d.png", index);
-  return dir + "/" + name;
-}
-
-bool WriteFrames(const frelna_frames::Options& options, std::string* error) {
-  if (!EnsureDirectory(options.outDir, error)) return false;
-  return frelna_frames::ComposeFrames(options.count, [&](int index, const gfx::Surface& frame) {
-    return frelna_frames::WritePngFile(FramePath(options.outDir, index), frame, error);
-  });
-}
-
-bool WriteSheet(const std::string& path, std::string* error) {
-  frelna_frames::Sheet sheet;
-  frelna_frames::ComposeCycleSheet(&sheet);
-  return frelna_frames::WritePngFile(path, sheet.image, error);
+int Run(const frelna_frames::Options& options) {
+  std::string error, sheetTarget;
+  std::vector<std::string> frameTargets;
+  frelna_frames::PendingFiles pending;
+  if (!options.sheetPath.empty() &&
+      !frelna_frames::ResolveFileTarget(options.sheetPath, &sheetTarget, &error)) {
+    return Fail(error);
+  }
+  if (options.count > 0) {
+    bool created = false;
+    if (!frelna_frames::PrepareDirectory(options.outDir, &created, &error)) return Fail(error);
+    if (created) pending.SyncAlso(frelna_frames::DirectoryOf(options.outDir));
+    if (!ResolveFrameTargets(options, &frameTargets, &error)) return Fail(error);
+  }
+  bool written = WriteFrames(frameTargets, &pending, &error) &&
+                 (sheetTarget.empty() || WriteSheet(sheetTarget, &pending, &error)) &&
+                 pending.SyncDirectories(&error);
+  if (int signal = frelna_frames::PendingInterruption()) {
+    pending.Discard();
+    frelna_frames::EndBy(signal);
+  }
+  return written ? 0 : Fail(error);
 }
 
 }  // namespace
@@ -54,10 +112,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
   if (options.help) {
-    std::fputs(frelna_frames::USAGE, stdout);
-    return 0;
+    return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
   }
-  if (options.count > 0 && !WriteFrames(options, &error)) return Fail(error);
-  if (!options.sheetPath.empty() && !WriteSheet(options.sheetPath, &error)) return Fail(error);
-  return 0;
+  frelna_frames::HoldInterruptions();
+  return Run(options);
 }

@@ -13,14 +13,25 @@ const char* const USAGE =
     "(from the start of the swing, on a 640x480 surface) and writes them as PNG.\n"
     "\n"
     "  --count N     number of frames to write, from 1 to 10000 (with --out)\n"
-    "  --out DIR     writes DIR/frame-000.png, frame-001.png, ... (640x480, 8-bit RGB);\n"
+    "  --out DIR     writes DIR/frame-000.png, frame-001.png, ... (640x480, 8-bit RGB),\n"
+    "                numbered with as many digits as the last number needs, at least\n"
+    "                three (frame-0000.png to frame-1499.png for --count 1500);\n"
     "                DIR is created if it does not exist\n"
     "  --sheet FILE  writes one contact sheet of the 20-frame cycle (frames 0 to 19,\n"
     "                five to a row, half size) to FILE\n"
     "  --help        shows this text\n"
     "\n"
-    "Each file is written under a temporary name in its directory and renamed when\n"
-    "complete. Exit status: 0 on success, 2 on a bad command line or a failed write.\n";
+    "Each file is written under a temporary name beside its target, put on disk,\n"
+    "and only then renamed: a name never holds half a file. A symbolic link to a\n"
+    "regular file (or, for --out, to a directory) is written through and stays a\n"
+    "link; anything else in the way (a FIFO, a device, a dangling link...) is\n"
+    "refused and left as it is.\n"
+    "Ctrl-C, SIGTERM or SIGHUP stop the run: the frames already on disk stay, the\n"
+    "unfinished ones are removed.\n"
+    "\n"
+    "Exit status: 0 on success, 2 on a bad command line or a failed write (of a\n"
+    "file or of this text); when stopped by a signal, that of the signal (a shell\n"
+    "shows 130 for Ctrl-C).\n";
 
 namespace {
 

@@ -1,31 +1,17 @@
 #include "tools/frelna-frames/png_file.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace frelna_frames {
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 void ToRgbRow(const std::uint32_t* pixels, int width, png_byte* row) {
   for (int x = 0; x < width; x++) {
@@ -43,9 +29,11 @@ void PngErrorToLine(png_structp png, png_const_charp message) {
 
 void PngWarningIgnored(png_structp, png_const_charp) {}
 
-// Encodes `image` into `file`. Everything that needs destroying is made
-// before setjmp, and nothing with a destructor lives between it and libpng.
-bool EncodePng(std::FILE* file, const gfx::Surface& image, std::string* error) {
+}  // namespace
+
+// Everything that needs destroying is made before setjmp, and nothing with a
+// destructor lives between it and libpng.
+bool EncodePng(std::FILE* file, const gfx::Surface& image, PngPacking packing, std::string* error) {
   std::vector<png_byte> row(static_cast<size_t>(image.width) * 3);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, error, PngErrorToLine, PngWarningIgnored);
@@ -59,6 +47,10 @@ bool EncodePng(std::FILE* file, const gfx::Surface& image, std::string* error) {
   png_init_io(png, file);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (packing == PngPacking::kRuns) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_write_info(png, info);
   for (int y = 0; y < image.height; y++) {
     ToRgbRow(image.pixels + static_cast<size_t>(y) * image.stride, image.width, row.data());
@@ -66,48 +58,8 @@ bool EncodePng(std::FILE* file, const gfx::Surface& image, std::string* error) {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+  if (std::fflush(file) != 0) return *error = std::strerror(errno), false;
   return true;
-}
-
-bool WriteAndClose(int fd, const gfx::Surface& image, std::string* error) {
-  // mkstemp makes the file private; give it the mode a new file gets.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    *error = std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  bool encoded = EncodePng(file, image, error);
-  bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  if (encoded && !flushed) *error = std::strerror(errno);
-  bool closed = std::fclose(file) == 0;
-  if (flushed && !closed) *error = std::strerror(errno);
-  return flushed && closed;
-}
-
-}  // namespace
-
-bool WritePngFile(const std::string& path, const gfx::Surface& image, std::string* error) {
-  std::string temp = DirectoryOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  std::string cause;
-  if (fd < 0) {
-    cause = std::strerror(errno);
-  } else if (!WriteAndClose(fd, image, &cause)) {
-    unlink(name.data());
-  } else if (std::rename(name.data(), path.c_str()) != 0) {
-    cause = std::strerror(errno);
-    unlink(name.data());
-  } else {
-    return true;
-  }
-  *error = "cannot write '" + path + "': " + cause;
-  return false;
 }
 
 }  // namespace frelna_frames

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Alt pressed and released alone opens the menu. It does not when the window
+# manager took a key meanwhile (as it takes Alt+F4: here Alt+F6, bound to
+# nothing, so that the window stays), when another window had the focus
+# meanwhile, or when another key went down meanwhile.
+#   alt_key_test.sh FRELNA FRELNA_FRAMES
+source "$(dirname "$0")/lib.sh"
+# openbox reads its configuration from the test's own XDG_CONFIG_HOME.
+mkdir -p "$e2e_work/config/openbox"
+cat >"$e2e_work/config/openbox/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="A-F6"><action name="Execute"><command>true</command></action></keybind>
+  </keyboard>
+</openbox_config>
+EOF
+e2e_start_desktop
+e2e_launch "$1"
+e2e_find_client_area
+e2e_load_frames "$2"
+# An open menu covers the client area's top-left: look at its right part.
+e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+assert_running "after start"
+
+xmessage -geometry +700+600 other >/dev/null 2>&1 &
+e2e_pids+=($!)
+e2e_find_other() { other_window=$(xdotool search --onlyvisible --class xmessage | head -n1); }
+poll 10 e2e_find_other || fail "the other window did not appear"
+away_and_back() {
+  activate "$other_window"
+  activate "$frelna_window"
+}
+
+# After each, a click on the client area must reach the program and pause
+# the picture: an open menu would take the click (and close) instead. Input
+# comes in order, so the click also shows that Alt's release was handled.
+click_client() { xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 1; }
+for case in "wm-key" "focus" "letter"; do
+  activate "$frelna_window"
+  xdotool keydown alt
+  case $case in
+    wm-key) xdotool key F6 ;;
+    focus) away_and_back ;;
+    letter) xdotool key a ;;
+  esac
+  xdotool keyup alt
+  click_client
+  assert_frozen "after Alt with $case: a menu opened and took the click"
+  e2e_menu_open && fail "after Alt with $case: a menu is open"
+  click_client
+  assert_running "after Alt with $case, a second click"
+done
+
+activate "$frelna_window"
+xdotool key alt
+poll 10 e2e_menu_open || fail "Alt alone opened no menu"
