@@ -22,6 +22,12 @@ namespace platform::backend {
 
 struct NativeWindow;  // the backend's own object for one top-level window
 
+// Takes the backend's own options (GTK's --display, --class, ...) out of the
+// command line, updating *argc and *argv, and keeps them for Open(), without
+// opening the display. Called once, by main(), before anything else. On a
+// malformed option returns false and sets *error to one line naming it.
+bool TakeOptions(int* argc, char*** argv, std::string* error);
+
 // Opens the display. Idempotent. On failure returns false and sets *error to
 // one line naming what could not be opened, e.g. "cannot open display :0".
 bool Open(std::string* error);

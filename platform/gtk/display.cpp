@@ -72,8 +72,11 @@ namespace platform::backend {
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
-  // Before GTK reads its options, so that --name and --class still win.
-  g_set_prgname(FRELNA_APP_ID);
+  // GTK's own options were taken from the command line at start
+  // (TakeOptions): GTK is initialised then, and this opens the display they
+  // name. A program that took none is named here, before GTK reads its
+  // options, so that --name and --class would still win.
+  if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
