@@ -27,20 +27,16 @@ cmake --build "$root/build" -j "$jobs"
 step "tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
+# One sanitized build serves both: the unit tests, and the GTK program through
+# a scripted session of keys, clicks, menus and the About box that fails on any
+# error or leak at exit (label sanitize).
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=OFF \
-  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-
-step "the program under AddressSanitizer and LeakSanitizer: a scripted session"
-# Its own build: the unit tests' sanitizer build above leaves GTK out.
-cmake -S "$root" -B "$root/build-asan-gtk" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF \
   -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames x11-barrier
-ctest --test-dir "$root/build-asan-gtk" --output-on-failure -L sanitize --no-tests=error
+cmake --build "$root/build-asan" -j "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --label-exclude sanitize
+ctest --test-dir "$root/build-asan" --output-on-failure -L sanitize --no-tests=error
 
 # The GCC builds above are checked again with the other compiler, optimised as
 # a release is; the end-to-end tests already ran on the program built with GCC.
