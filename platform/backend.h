@@ -22,6 +22,12 @@ namespace platform::backend {
 
 struct NativeWindow;  // the backend's own object for one top-level window
 
+// Takes the backend's own options (GTK's --display, --class, ...) out of the
+// command line, updating *argc and *argv, and keeps them for Open(), without
+// opening the display. Called once, by main(), before anything else. On a
+// malformed option returns false and sets *error to one line naming it.
+bool TakeOptions(int* argc, char*** argv, std::string* error);
+
 // Opens the display. Idempotent. On failure returns false and sets *error to
 // one line naming what could not be opened, e.g. "cannot open display :0".
 bool Open(std::string* error);
@@ -66,12 +72,16 @@ struct DialogControlDesc {
   bool tabStop = false;
 };
 struct DialogDesc {
-  HWND hwnd = nullptr;    // the box
-  HWND owner = nullptr;   // its owner, or null
+  HWND hwnd = nullptr;   // the box
+  HWND owner = nullptr;  // its owner, or null
   std::string titleUtf8;
-  POINT clientOrigin{};   // screen position of the client area's top-left
+  POINT clientOrigin{};  // screen position of the client area's top-left
   int clientWidth = 0, clientHeight = 0;
   std::vector<DialogControlDesc> controls;
+  // The font the box's texts are in, as DialogFontMetrics was given it for
+  // the layout above.
+  std::string fontFaceUtf8;
+  int fontPointSize = 0;
 };
 // Creates the box, hidden. Reports through platform/events.h: a click or
 // keyboard activation (Enter, Space) of a push button as WM_COMMAND with its

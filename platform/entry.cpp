@@ -1,9 +1,25 @@
-// The process entry of the stand-in: the program's WinMain, with this
-// module, no previous instance, an empty command line and SW_SHOWDEFAULT.
-// Its result is the exit status.
+// The process entry of the stand-in. The command line comes first, before the
+// program's WinMain and so before its single-instance check, and needs no
+// display: the backend takes its own options, then --help and --version are
+// answered and anything else is refused. Otherwise WinMain runs with this
+// module, no previous instance, an empty command line and SW_SHOWDEFAULT, and
+// its result is the exit status.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/command_line.h"
 #include "win32/kernel.h"
 
-int main() {
+int main(int argc, char** argv) {
+  std::string problem;
+  if (!platform::backend::TakeOptions(&argc, &argv, &problem)) {
+    return platform::RefuseCommandLine(stderr, problem);
+  }
+  if (std::optional<int> status = platform::AnswerCommandLine(argc, argv, stdout, stderr)) {
+    return *status;
+  }
   static char emptyCommandLine[] = "";
   return WinMain(GetModuleHandleA(nullptr), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
 }

@@ -3,6 +3,8 @@
 # Adds the build rules that compile app.rc into <output> (an absolute path in
 # the build tree): first the icon, made from app_icon.txt by make_icon.pl into
 # app.ico beside <output>, then the resource compiler i686-w64-mingw32-windres.
+# version.h, the project's version for the VERSIONINFO, is written beside
+# <output> when the build is configured.
 # FORMAT res (the default) writes the standard .res file; FORMAT coff writes
 # an object file to link into a Windows executable. The caller adds <output>
 # to a target of its own directory, as with any custom command's output.
@@ -35,6 +37,16 @@ function(frelna_compile_resources output)
   set(src "${FRELNA_RES_SOURCE_DIR}")
   get_filename_component(out_dir "${output}" DIRECTORY)
   set(icon "${out_dir}/app.ico")
+  set(version_header "${out_dir}/version.h")
+
+  # A version of one or two numbers has its missing ones 0.
+  foreach(part MAJOR MINOR PATCH)
+    set(FRELNA_VERSION_${part} "${PROJECT_VERSION_${part}}")
+    if(FRELNA_VERSION_${part} STREQUAL "")
+      set(FRELNA_VERSION_${part} 0)
+    endif()
+  endforeach()
+  configure_file("${src}/version.h.in" "${version_header}" @ONLY)
 
   add_custom_command(
     OUTPUT "${icon}"
@@ -52,7 +64,7 @@ function(frelna_compile_resources output)
             --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
             -I "${src}" -I "${out_dir}"
             -O "${arg_FORMAT}" -i "${src}/app.rc" -o "${output}"
-    DEPENDS "${src}/app.rc" "${src}/resource.h" "${icon}"
+    DEPENDS "${src}/app.rc" "${src}/resource.h" "${icon}" "${version_header}"
     COMMENT "Compiling app.rc"
     VERBATIM)
 endfunction()

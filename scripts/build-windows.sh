@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program with the MinGW-w64 cross toolchain:
-# build-windows/frelna.exe. Installs missing Debian 12 packages first.
+# build-windows/frelna.exe. Installs missing Debian 12 packages first. Any
+# arguments go to the configure step, e.g. -DFRELNA_WARNINGS_AS_ERRORS=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
 cd "$root"
-cmake --preset windows >/dev/null
+cmake --preset windows "$@" >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)"
 exe="$root/build-windows/frelna.exe"
 if [[ ! -f "$exe" ]]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config clang-format
   libgtk-3-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   binutils-mingw-w64-i686 g++-mingw-w64-i686

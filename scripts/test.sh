@@ -2,9 +2,11 @@
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the program through a session under them and
-# LeakSanitizer, the 32-bit Windows build with its checks, a smoke run of the
-# benchmarks, and the Debian package: built, checked by lintian, installed,
-# run and removed. Installs missing Debian 12 packages first.
+# LeakSanitizer, a Clang build with its unit tests, the 32-bit Windows build
+# with its checks, a smoke run of the benchmarks, and the Debian package:
+# built, checked by lintian, installed, run and removed. Every build here
+# treats compiler warnings as errors. Installs missing Debian 12 packages
+# first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,29 +16,39 @@ step() { printf '\n== %s\n' "$*"; }
 step "dependencies"
 "$root/scripts/install-deps.sh"
 
+step "format (clang-format 14, the project's .clang-format)"
+"$root/scripts/format.sh" --check
+
 step "build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=ON >/dev/null
+  -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=ON -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 
 step "tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
+# One sanitized build serves both: the unit tests, and the GTK program through
+# a scripted session of keys, clicks, menus and the About box that fails on any
+# error or leak at exit (label sanitize).
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=OFF >/dev/null
+  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF \
+  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --label-exclude sanitize
+ctest --test-dir "$root/build-asan" --output-on-failure -L sanitize --no-tests=error
 
-step "the program under AddressSanitizer and LeakSanitizer: a scripted session"
-# Its own build: the unit tests' sanitizer build above leaves GTK out.
-cmake -S "$root" -B "$root/build-asan-gtk" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan-gtk" -j "$jobs" --target frelna frelna-frames x11-barrier
-ctest --test-dir "$root/build-asan-gtk" --output-on-failure -L sanitize --no-tests=error
+# The GCC builds above are checked again with the other compiler, optimised as
+# a release is; the end-to-end tests already ran on the program built with GCC.
+step "Clang build and unit tests"
+cmake -S "$root" -B "$root/build-clang" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFRELNA_BUILD_BENCH=OFF \
+  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$root/build-clang" -j "$jobs"
+ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs" --label-exclude e2e
 
 step "32-bit Windows build"
-"$root/scripts/build-windows.sh"
+"$root/scripts/build-windows.sh" -DFRELNA_WARNINGS_AS_ERRORS=ON
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
 
 step "Debian package: built, checked by lintian, installed, run and removed"

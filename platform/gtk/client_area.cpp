@@ -77,7 +77,8 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
     return FALSE;
   }
   const auto position = static_cast<LPARAM>((static_cast<DWORD>(y & 0xFFFF) << 16) | (x & 0xFFFF));
-  QueueInput(window->hwnd, message, MouseKeys(event->state, event->button, pressed), position);
+  QueueInputAndWake(window->hwnd, message, MouseKeys(event->state, event->button, pressed),
+                    position);
   return TRUE;
 }
 
@@ -93,7 +94,8 @@ GdkFilterReturn OnNativeEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
   RECT rect{std::max(e.x + dx, 0), std::max(e.y + dy, 0),
             std::min(e.x + e.width + dx, window->clientWidth),
             std::min(e.y + e.height + dy, window->clientHeight)};
-  if (rect.right > rect.left && rect.bottom > rect.top) InvalidateClient(window->hwnd, &rect);
+  if (rect.right > rect.left && rect.bottom > rect.top)
+    InvalidateClientAndWake(window->hwnd, &rect);
   return GDK_FILTER_CONTINUE;
 }
 

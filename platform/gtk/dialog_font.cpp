@@ -8,9 +8,6 @@
 namespace platform::gtk {
 namespace {
 
-std::string dialogFace = "MS Sans Serif";
-int dialogPointSize = 8;
-
 PangoContext* NewTextContext() {
   GdkScreen* screen = gdk_screen_get_default();
   // The screen's context carries GTK's resolution and font options, so the
@@ -37,13 +34,6 @@ const char* ShownText(const std::string& text) {
 
 void NameWidget(GtkWidget* widget, const std::string& text) {
   if (!DisplayHasFonts()) atk_object_set_name(gtk_widget_get_accessible(widget), text.c_str());
-}
-
-PangoFontDescription* NewDialogFont() {
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, dialogFace.c_str());
-  pango_font_description_set_size(font, dialogPointSize * PANGO_SCALE);
-  return font;
 }
 
 }  // namespace platform::gtk
@@ -75,26 +65,34 @@ FontMetrics MeasureDialogFont(PangoContext* context, const PangoFontDescription*
 }
 
 }  // namespace
+
+DialogFont LoadDialogFont(const std::string& faceUtf8, int pointSize) {
+  DialogFont font;
+  font.description.reset(pango_font_description_new());
+  pango_font_description_set_family(font.description.get(),
+                                    faceUtf8.empty() ? "MS Sans Serif" : faceUtf8.c_str());
+  pango_font_description_set_size(font.description.get(),
+                                  (pointSize > 0 ? pointSize : 8) * PANGO_SCALE);
+  PangoContext* context = NewTextContext();
+  pango_context_set_font_description(context, font.description.get());
+  font.metrics = MeasureDialogFont(context, font.description.get());
+  g_object_unref(context);
+  if (font.metrics.averageWidth > 0 && font.metrics.height > 0) return font;
+
+  // No font to measure: the box keeps the default proportions at the
+  // screen's resolution rather than collapsing to no height.
+  const double scale = ScreenDpi() / 96.0;
+  font.metrics = FontMetrics{static_cast<int>(std::lround(kDefaultDialogFont.averageWidth * scale)),
+                             static_cast<int>(std::lround(kDefaultDialogFont.height * scale))};
+  return font;
+}
+
 }  // namespace platform::gtk
 
 namespace platform::backend {
 
 FontMetrics DialogFontMetrics(const std::string& faceUtf8, int pointSize) {
-  gtk::dialogFace = faceUtf8.empty() ? "MS Sans Serif" : faceUtf8;
-  gtk::dialogPointSize = pointSize > 0 ? pointSize : 8;
-  PangoContext* context = gtk::NewTextContext();
-  PangoFontDescription* font = gtk::NewDialogFont();
-  pango_context_set_font_description(context, font);
-  FontMetrics result = gtk::MeasureDialogFont(context, font);
-  pango_font_description_free(font);
-  g_object_unref(context);
-  if (result.averageWidth > 0 && result.height > 0) return result;
-
-  // No font to measure: the box keeps the default proportions at the
-  // screen's resolution rather than collapsing to no height.
-  const double scale = gtk::ScreenDpi() / 96.0;
-  return FontMetrics{static_cast<int>(std::lround(kDefaultDialogFont.averageWidth * scale)),
-                     static_cast<int>(std::lround(kDefaultDialogFont.height * scale))};
+  return gtk::LoadDialogFont(faceUtf8, pointSize).metrics;
 }
 
 }  // namespace platform::backend

@@ -11,7 +11,7 @@ namespace {
 constexpr char kButtonCss[] = "button { min-height: 0; min-width: 0; padding: 0 2px; }";
 
 void QueueCommand(backend::NativeWindow* box, int id) {
-  QueueMessage(box->hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+  QueueMessageAndWake(box->hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
 }
 
 void OnButtonClicked(GtkButton* button, gpointer data) {
@@ -40,7 +40,7 @@ int TabStopCount(const backend::NativeWindow* box) {
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* box = static_cast<backend::NativeWindow*>(data);
-  NoteBoxKeyPress(event->hardware_keycode);
+  if (box->ownerKeys) box->ownerKeys->NotePress(event->hardware_keycode);
   switch (event->keyval) {
     case GDK_KEY_Escape:
       QueueCommand(box, IDCANCEL);
@@ -63,21 +63,20 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   }
 }
 
-gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer) {
-  NoteBoxKeyRelease(event->hardware_keycode);
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* box = static_cast<backend::NativeWindow*>(data);
+  if (box->ownerKeys) box->ownerKeys->NoteRelease(event->hardware_keycode);
   return FALSE;
 }
 
-void UseDialogFont(GtkLabel* label) {
-  PangoFontDescription* font = NewDialogFont();
+void UseFont(GtkLabel* label, const PangoFontDescription* font) {
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
   gtk_label_set_attributes(label, attributes);
   pango_attr_list_unref(attributes);
-  pango_font_description_free(font);
 }
 
-GtkWidget* NewStatic(const backend::DialogControlDesc& desc) {
+GtkWidget* NewStatic(const backend::DialogControlDesc& desc, const PangoFontDescription* font) {
   GtkWidget* label = gtk_label_new(ShownText(desc.textUtf8));
   NameWidget(label, desc.textUtf8);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
@@ -86,14 +85,15 @@ GtkWidget* NewStatic(const backend::DialogControlDesc& desc) {
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
   gtk_widget_set_can_focus(label, FALSE);
-  UseDialogFont(GTK_LABEL(label));
+  UseFont(GTK_LABEL(label), font);
   return label;
 }
 
-GtkWidget* NewPushButton(const backend::DialogControlDesc& desc, backend::NativeWindow* box) {
+GtkWidget* NewPushButton(const backend::DialogControlDesc& desc, const PangoFontDescription* font,
+                         backend::NativeWindow* box) {
   GtkWidget* button = gtk_button_new_with_label(ShownText(desc.textUtf8));
   NameWidget(button, desc.textUtf8);
-  UseDialogFont(GTK_LABEL(gtk_bin_get_child(GTK_BIN(button))));
+  UseFont(GTK_LABEL(gtk_bin_get_child(GTK_BIN(button))), font);
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kButtonCss, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(css),
@@ -106,10 +106,10 @@ GtkWidget* NewPushButton(const backend::DialogControlDesc& desc, backend::Native
 }
 
 void AddControl(backend::NativeWindow* box, GtkWidget* fixed,
-                const backend::DialogControlDesc& desc) {
+                const backend::DialogControlDesc& desc, const PangoFontDescription* font) {
   GtkWidget* widget = desc.kind == backend::DialogControlDesc::Kind::PushButton
-                          ? NewPushButton(desc, box)
-                          : NewStatic(desc);
+                          ? NewPushButton(desc, font, box)
+                          : NewStatic(desc, font);
   gtk_widget_set_size_request(widget, std::max<int>(desc.rect.right - desc.rect.left, 0),
                               std::max<int>(desc.rect.bottom - desc.rect.top, 0));
   gtk_fixed_put(GTK_FIXED(fixed), widget, desc.rect.left, desc.rect.top);
@@ -145,6 +145,8 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   if (NativeWindow* owner = gtk::FindNativeWindow(desc.owner)) {
     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
     gtk_window_set_modal(gtkWindow, TRUE);
+    // Owned windows are destroyed first: the owner outlives the box.
+    box->ownerKeys = &owner->boxKeys;
   }
   // Static gravity: the position we ask for is the client area's, not the frame's.
   gtk_window_set_gravity(gtkWindow, GDK_GRAVITY_STATIC);
@@ -153,7 +155,11 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   GtkWidget* fixed = gtk_fixed_new();
   gtk_widget_set_size_request(fixed, desc.clientWidth, desc.clientHeight);
   gtk_container_add(GTK_CONTAINER(window), fixed);
-  for (const DialogControlDesc& control : desc.controls) gtk::AddControl(box, fixed, control);
+  // The font the core laid the box out in: the same face and size.
+  const gtk::DialogFont font = gtk::LoadDialogFont(desc.fontFaceUtf8, desc.fontPointSize);
+  for (const DialogControlDesc& control : desc.controls) {
+    gtk::AddControl(box, fixed, control, font.description.get());
+  }
   gtk::ConnectDialog(box);
   gtk_widget_show_all(fixed);
   gtk::RegisterNativeWindow(box);

@@ -9,7 +9,9 @@ namespace platform::gtk {
 namespace {
 
 bool opened = false;
-bool messageQueued = false;  // set by every queueing helper, cleared by WaitForEvents
+// Set by every ...AndWake function once it has queued a message; WaitForEvents
+// clears it, then runs GTK's main loop until it is set or the deadline passes.
+bool woken = false;
 
 gboolean OnWaitTimeout(gpointer timedOut) {
   *static_cast<bool*>(timedOut) = true;
@@ -22,7 +24,7 @@ void IterateAtMost(std::uint64_t ms) {
   GSource* timer = g_timeout_source_new(static_cast<guint>(ms));
   g_source_set_callback(timer, OnWaitTimeout, &timedOut, nullptr);
   g_source_attach(timer, nullptr);
-  while (!timedOut && !messageQueued) g_main_context_iteration(nullptr, TRUE);
+  while (!timedOut && !woken) g_main_context_iteration(nullptr, TRUE);
   g_source_destroy(timer);
   g_source_unref(timer);
 }
@@ -42,19 +44,19 @@ void UseAppIdAsClass() {
 
 }  // namespace
 
-void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  messageQueued = true;
+void QueueInputAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   events::QueueInput(hwnd, message, wParam, lParam);
+  woken = true;
 }
 
-void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  messageQueued = true;
+void QueueMessageAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   events::QueueMessage(hwnd, message, wParam, lParam);
+  woken = true;
 }
 
-void InvalidateClient(HWND hwnd, const RECT* rect) {
-  messageQueued = true;
+void InvalidateClientAndWake(HWND hwnd, const RECT* rect) {
   events::InvalidateClient(hwnd, rect);
+  woken = true;
 }
 
 double ScreenDpi() {
@@ -70,8 +72,11 @@ namespace platform::backend {
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
-  // Before GTK reads its options, so that --name and --class still win.
-  g_set_prgname(FRELNA_APP_ID);
+  // GTK's own options were taken from the command line at start
+  // (TakeOptions): GTK is initialised then, and this opens the display they
+  // name. A program that took none is named here, before GTK reads its
+  // options, so that --name and --class would still win.
+  if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
@@ -90,11 +95,11 @@ std::uint64_t NowMs() {
 }
 
 void WaitForEvents(std::uint64_t deadlineMs) {
-  using gtk::messageQueued;
-  messageQueued = false;
-  while (!messageQueued && g_main_context_iteration(nullptr, FALSE)) {
+  using gtk::woken;
+  woken = false;
+  while (!woken && g_main_context_iteration(nullptr, FALSE)) {
   }
-  while (!messageQueued) {
+  while (!woken) {
     std::uint64_t now = NowMs();
     if (now >= deadlineMs) return;
     if (deadlineMs == UINT64_MAX) {

@@ -1,15 +1,10 @@
 // Keys of the main window: presses and releases become key messages with the
 // platform's virtual-key codes; the loss of the keyboard focus, WM_KILLFOCUS.
-#include <set>
-
 #include "platform/gtk/keymap.h"
 #include "platform/gtk/native_window.h"
 
 namespace platform::gtk {
 namespace {
-
-// Keycodes whose press a box took and whose release has not come yet.
-std::set<guint16> keysPressedInBox;
 
 UINT VirtualKeyOf(const GdkEventKey* event) {
   guint baseKeyval = event->keyval;
@@ -36,15 +31,14 @@ void QueueKey(backend::NativeWindow* window, const GdkEventKey* event, bool rele
   const bool system = alt || vk == VK_MENU || vk == VK_F10;
   const UINT message =
       released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
-  QueueInput(window->hwnd, message, vk, KeyData(event, alt || vk == VK_MENU, released));
+  QueueInputAndWake(window->hwnd, message, vk, KeyData(event, alt || vk == VK_MENU, released));
 }
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
-  if (IsOpeningMenuBar()) return FALSE;
   // Warning: a press of a key the box still holds is the key repeating after
   // the box went away; its release still belongs to the box.
-  if (!keysPressedInBox.count(event->hardware_keycode)) QueueKey(window, event, false);
+  if (!window->boxKeys.IsHeld(event->hardware_keycode)) QueueKey(window, event, false);
   return FALSE;  // GTK still gets it (the menu bar's keyboard navigation)
 }
 
@@ -52,7 +46,7 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
   // The release of a key that a box took (the Enter that closed it) is not
   // this window's. Any other release counts, wherever its press went.
-  if (keysPressedInBox.erase(event->hardware_keycode)) return FALSE;
+  if (window->boxKeys.TakeRelease(event->hardware_keycode)) return FALSE;
   QueueKey(window, event, true);
   return FALSE;
 }
@@ -61,23 +55,17 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
 // which grabs the keyboard for a key of its own (Alt+F4, Alt+Tab) and so
 // takes the focus from us until that key is done.
 gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  QueueMessage(static_cast<backend::NativeWindow*>(data)->hwnd, WM_KILLFOCUS, 0, 0);
+  QueueMessageAndWake(static_cast<backend::NativeWindow*>(data)->hwnd, WM_KILLFOCUS, 0, 0);
   return FALSE;
 }
 
 }  // namespace
 
-void NoteBoxKeyPress(guint16 keycode) {
-  keysPressedInBox.insert(keycode);
-}
-void NoteBoxKeyRelease(guint16 keycode) {
-  keysPressedInBox.erase(keycode);
-}
-
 void ConnectKeyboard(backend::NativeWindow* window) {
   gtk_widget_add_events(window->window,
                         GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
-  g_signal_connect(window->window, "key-press-event", G_CALLBACK(OnKeyPress), window);
+  window->keyPressHandler =
+      g_signal_connect(window->window, "key-press-event", G_CALLBACK(OnKeyPress), window);
   g_signal_connect(window->window, "key-release-event", G_CALLBACK(OnKeyRelease), window);
   g_signal_connect(window->window, "focus-out-event", G_CALLBACK(OnFocusOut), window);
 }

@@ -2,11 +2,13 @@
 // helpers its callbacks use to hand what happened to the core.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
 #include "platform/backend.h"
+#include "platform/gtk/box_keys.h"
 
 #include <gtk/gtk.h>
 
@@ -36,6 +38,8 @@ struct NativeWindow {
 
   // Main window: menu bar above a drawing area of clientWidth x clientHeight.
   GtkWidget* menuBar = nullptr;
+  gulong keyPressHandler = 0;  // ConnectKeyboard's; blocked while EnterMenuMode opens the menu bar
+  gtk::BoxKeys boxKeys;        // keys its boxes took, whose releases are theirs
   GtkWidget* clientArea = nullptr;
   int clientWidth = 0, clientHeight = 0;
   gfx::Surface pixels{};  // the last presented client pixels; null before the first
@@ -48,6 +52,7 @@ struct NativeWindow {
   };
   std::vector<Control> controls;
   POINT requestedOrigin{};
+  gtk::BoxKeys* ownerKeys = nullptr;  // its owner's boxKeys, or null without an owner
 };
 
 }  // namespace platform::backend
@@ -62,11 +67,12 @@ std::string UnopenedDisplayError();
 // one line naming the display on stderr and ends with status 1.
 void ExitWhenDisplayLost(GdkDisplay* display);
 
-// The core's entry points, noting that a message was queued so that
-// WaitForEvents returns. Every GTK callback of this backend goes through these.
-void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void InvalidateClient(HWND hwnd, const RECT* rect);
+// events::QueueInput, QueueMessage and InvalidateClient, each then waking
+// WaitForEvents, which returns once the callback that called it is done.
+// Every GTK callback of this backend hands what happened over through these.
+void QueueInputAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void QueueMessageAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void InvalidateClientAndWake(HWND hwnd, const RECT* rect);
 
 // The backend's window for a window handle, or null. Every window the
 // backend creates is registered until it is destroyed.
@@ -88,32 +94,35 @@ void UseFrameStyle(backend::NativeWindow* window, const FrameStyle& style);
 // to `hwnd`.
 GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
 
-// True while EnterMenuMode feeds GTK its synthetic menu-bar key: that press
-// is no input of the window's.
-bool IsOpeningMenuBar();
-
 // Leaves GTK without a menu-bar key of its own, so that F10 opens the menu
 // bar only through the core (EnterMenuMode lends GTK the key for a moment).
 void TakeBackMenuBarKey();
 
 // Wires the main window's keyboard (key presses, releases and the loss of
-// the focus) and the client area's mouse buttons, exposes and drawing.
+// the focus; the releases and repeats of keys its boxes took are left out)
+// and the client area's mouse buttons, exposes and drawing.
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
-// A key press that went to a box: its release, wherever it lands, belongs to
-// the box. Call for every press a box receives and every release it receives.
-void NoteBoxKeyPress(guint16 keycode);
-void NoteBoxKeyRelease(guint16 keycode);
-
-// Wires a box: keyboard rules, close requests, focus.
+// Wires a box: keyboard rules, close requests, focus; every key it receives
+// is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
 
-// The font that dialog texts are drawn in: the face and size of the latest
-// DialogFontMetrics call (the core measures a box's font just before it
-// creates the box), "MS Sans Serif" 8 pt before any. Free with
-// pango_font_description_free.
-PangoFontDescription* NewDialogFont();
+// A font dialog texts are drawn in, and its base units (see FontMetrics).
+struct DialogFont {
+  struct Free {
+    void operator()(PangoFontDescription* description) const {
+      pango_font_description_free(description);
+    }
+  };
+  std::unique_ptr<PangoFontDescription, Free> description;
+  FontMetrics metrics;
+};
+// The face a template names ("MS Sans Serif" for none) at `pointSize` (8 for
+// none), matched by fontconfig to what the display has, and measured as the
+// platform measures a dialog's base units. DialogFontMetrics gives its
+// metrics to the core; CreateDialog draws the box's texts in it.
+DialogFont LoadDialogFont(const std::string& faceUtf8, int pointSize);
 
 // False when the display has no font at all (a fontconfig that finds none).
 // Pango then lays text out at no defined height, and GTK would size windows

@@ -10,7 +10,7 @@ namespace {
 gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* window = static_cast<backend::NativeWindow*>(data);
   // A disabled window (a modal box is up) ignores its close button too.
-  if (window->enabled) QueueMessage(window->hwnd, WM_CLOSE, 0, 0);
+  if (window->enabled) QueueMessageAndWake(window->hwnd, WM_CLOSE, 0, 0);
   return TRUE;  // the window stays until the core destroys it
 }
 

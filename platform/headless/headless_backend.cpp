@@ -44,6 +44,11 @@ bool RunNextActionBy(std::uint64_t limitMs) {
 
 }  // namespace
 
+// The headless backend has no options of its own.
+bool TakeOptions(int*, char***, std::string*) {
+  return true;
+}
+
 bool Open(std::string* error) {
   auto& state = TheState();
   if (state.failOpen) {

@@ -86,7 +86,9 @@ std::string ToUtf8(const std::u16string& text) {
 }
 
 std::string ToUtf8(const NameOrOrdinal& name) {
-  if (name.isOrdinal) return "#" + std::to_string(name.ordinal);
+  // Appended rather than "#" + ...: GCC 12 at -O3 warns falsely (-Wrestrict)
+  // inside std::string on a one-character literal plus a string.
+  if (name.isOrdinal) return std::string("#").append(std::to_string(name.ordinal));
   return ToUtf8(name.text);
 }
 

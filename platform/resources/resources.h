@@ -18,7 +18,7 @@ namespace platform {
 // command item with its identifier.
 struct MenuItem {
   std::string textUtf8;
-  UINT id = 0;        // command identifier; 0 for a pop-up
+  UINT id = 0;  // command identifier; 0 for a pop-up
   bool popup = false;
   std::vector<MenuItem> children;  // items of a pop-up
 };
@@ -32,8 +32,8 @@ struct DialogItemTemplate {
   DWORD exStyle = 0;
   short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   WORD id = 0;
-  WORD classAtom = 0;           // 0x0080 button, 0x0082 static, ...; 0 if named
-  std::string classNameUtf8;    // when the class is given by name
+  WORD classAtom = 0;         // 0x0080 button, 0x0082 static, ...; 0 if named
+  std::string classNameUtf8;  // when the class is given by name
   std::string textUtf8;
   std::vector<std::uint8_t> creationData;
 };
@@ -41,11 +41,11 @@ struct DialogTemplate {
   DWORD style = 0;
   DWORD exStyle = 0;
   short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-  std::string menuUtf8;       // empty: no menu
-  std::string classNameUtf8;  // empty: the standard dialog class
+  std::string menuUtf8;                // empty: no menu
+  std::string classNameUtf8;           // empty: the standard dialog class
   std::string titleUtf8;
-  WORD pointSize = 0;         // with DS_SETFONT
-  std::string faceUtf8;       // with DS_SETFONT
+  WORD pointSize = 0;    // with DS_SETFONT
+  std::string faceUtf8;  // with DS_SETFONT
   std::vector<DialogItemTemplate> items;
 };
 

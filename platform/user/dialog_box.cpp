@@ -38,10 +38,11 @@ POINT BoxOrigin(const DialogTemplate& dialog, FontMetrics font, HWND owner) {
 
 // Makes the box's window and its backend object, hidden. Null on failure.
 HWND CreateBox(const DialogTemplate& dialog, HWND owner, DLGPROC dialogProc, int* focusId) {
-  FontMetrics font = (dialog.style & DS_SETFONT) != 0
-                         ? backend::DialogFontMetrics(dialog.faceUtf8, dialog.pointSize)
-                         : backend::DialogFontMetrics(kSystemDialogFace, kSystemDialogPointSize);
   backend::DialogDesc desc;
+  const bool templateFont = (dialog.style & DS_SETFONT) != 0;
+  desc.fontFaceUtf8 = templateFont ? dialog.faceUtf8 : kSystemDialogFace;
+  desc.fontPointSize = templateFont ? dialog.pointSize : kSystemDialogPointSize;
+  FontMetrics font = backend::DialogFontMetrics(desc.fontFaceUtf8, desc.fontPointSize);
   if (!LayOutDialog(dialog, font, &desc, focusId)) return nullptr;
   desc.owner = owner;
   desc.clientOrigin = BoxOrigin(dialog, font, owner);

@@ -32,7 +32,7 @@ class BehindHelp : public app_test::AppTest,
                    public ::testing::WithParamInterface<BehindHelpCase> {};
 
 TEST_P(BehindHelp, NothingReachesTheMainWindowOnceTheBoxIsUp) {
-  At(60, [this] {
+  At(60, [] {  // GetParam is static: nothing to capture
     platform::headless::ChooseMenuItem(MainWindow(), IDM_HELP);
     GetParam().input(MainWindow());
   });

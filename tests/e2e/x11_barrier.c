@@ -78,7 +78,8 @@ static int ClientBarrier(Display* display, Window window, long deadline) {
   Atom ping = XInternAtom(display, "_NET_WM_PING", False);
   XSelectInput(display, root, SubstructureNotifyMask);
   /* A stamp of our own tells our answer from the window manager's pings. */
-  const long stamp = (long)(((unsigned long)NowMs() ^ ((unsigned long)getpid() << 16)) & 0x7fffffffUL);
+  const long stamp =
+      (long)(((unsigned long)NowMs() ^ ((unsigned long)getpid() << 16)) & 0x7fffffffUL);
   XEvent event;
   memset(&event, 0, sizeof event);
   event.xclient.type = ClientMessage;
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(OnXError);
   const long deadline = NowMs() + (long)(seconds * 1000);
-  const int answered = isClient ? ClientBarrier(display, window, deadline)
-                                : WindowManagerBarrier(display, deadline);
+  const int answered =
+      isClient ? ClientBarrier(display, window, deadline) : WindowManagerBarrier(display, deadline);
   XCloseDisplay(display);
   return answered ? 0 : 1;
 }

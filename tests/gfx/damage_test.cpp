@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/gfx/canvas.h"
@@ -17,9 +18,15 @@ bool IsEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+// std::string on a one-character literal plus a string.
 std::string Show(const RECT& r) {
-  return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+  std::string text = "{";
+  for (LONG value : {r.left, r.top, r.right, r.bottom}) {
+    if (text.size() > 1) text += ',';
+    text += std::to_string(value);
+  }
+  return text += '}';
 }
 
 // The bounding box of the pixels that differ between two snapshots.

@@ -4,13 +4,13 @@
  *
  *   first-frame-probe X Y RRGGBB TIMEOUT_MS PROGRAM [ARGS...]
  *
- * The program's standard output goes to /dev/null. Prints the milliseconds from just before exec to the first poll that sees
- * the colour, then leaves the program running and prints its pid on a second
- * line. Exit status 0 on success, 1 on timeout, 2 on bad arguments. */
+ * The program's standard output goes to /dev/null. Prints the milliseconds from just before exec to
+ * the first poll that sees the colour, then leaves the program running and prints its pid on a
+ * second line. Exit status 0 on success, 1 on timeout, 2 on bad arguments. */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>

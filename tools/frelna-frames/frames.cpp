@@ -47,8 +47,8 @@ bool ComposeFrames(int count, const std::function<bool(int, const gfx::Surface&)
   HBITMAP bitmap = CreateCompatibleBitmap(dc, FRAME_WIDTH, FRAME_HEIGHT);
   HGDIOBJ previous = SelectObject(dc, bitmap);
   const gfx::Surface frame = gfx::SurfaceOf(dc);
-  bool complete = frame.pixels != nullptr && frame.width == FRAME_WIDTH &&
-                  frame.height == FRAME_HEIGHT;
+  bool complete =
+      frame.pixels != nullptr && frame.width == FRAME_WIDTH && frame.height == FRAME_HEIGHT;
   AppState start = appState;
   appState.memoryDC = dc;
   for (int i = 0; i < count && complete; i++) {

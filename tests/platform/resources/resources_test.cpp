@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/codepage.h"
+#include "platform/resources/reader.h"
 #include "platform/resources/resources.h"
 #include "res/resource.h"
 #include "win32/kernel.h"
@@ -190,6 +192,132 @@ TEST(Icon, MatchesItsTextSource) {
   }
 }
 
+// ---- The version information ----
+
+// One node of the version information: its key, its value (text or bytes)
+// and its children, each node DWORD-aligned from the resource's start.
+struct VersionNode {
+  std::u16string key;
+  bool isText = false;
+  std::span<const std::uint8_t> value;
+  std::vector<VersionNode> children;
+
+  const VersionNode* Child(std::u16string_view wanted) const {
+    for (const VersionNode& child : children) {
+      if (child.key == wanted) return &child;
+    }
+    return nullptr;
+  }
+  std::string TextUtf8() const {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
+      char16_t unit = static_cast<char16_t>(value[i] | value[i + 1] << 8);
+      if (unit == 0) break;
+      text += unit;
+    }
+    return platform::Utf16ToUtf8(text.data(), text.size());
+  }
+};
+
+// Reads the node at the start of `bytes`: WORD length (of the whole node),
+// WORD value length (in characters for text, else in bytes), WORD type (1 for
+// text), the key, the value, the children.
+bool ReadVersionNode(std::span<const std::uint8_t> bytes, VersionNode* node) {
+  platform::ByteReader reader{bytes};
+  WORD length = 0, valueLength = 0, type = 0;
+  if (!reader.Word(&length) || !reader.Word(&valueLength) || !reader.Word(&type)) return false;
+  if (length < 6 || length > bytes.size() || type > 1) return false;
+  reader.bytes = bytes.first(length);
+  if (!reader.Utf16(&node->key) || !reader.Align(4)) return false;
+  node->isText = type == 1;
+  if (!reader.Take(node->isText ? 2u * valueLength : valueLength, &node->value)) return false;
+  while (reader.Align(4) && reader.Remaining() > 0) {
+    VersionNode child;
+    std::span<const std::uint8_t> rest = reader.bytes.subspan(reader.pos);
+    if (!ReadVersionNode(rest, &child)) return false;
+    reader.pos += rest[0] | rest[1] << 8;
+    node->children.push_back(std::move(child));
+  }
+  return true;
+}
+
+DWORD DwordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<DWORD>(bytes[at + 3]) << 24;
+}
+
+TEST(VersionInfo, FoundBesideTheOthersAsNumberOne) {
+  std::span<const std::uint8_t> data;
+  EXPECT_TRUE(platform::FindResourceBytes(Res(), RT_VERSION, MAKEINTRESOURCE(1), &data));
+  EXPECT_TRUE(platform::FindResourceBytes(Res(), RT_VERSION, "#1", &data));
+  EXPECT_FALSE(platform::FindResourceBytes(Res(), RT_VERSION, "APP_MENU", &data));
+  HRSRC found = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(1), RT_VERSION);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(SizeofResource(GetModuleHandleA(nullptr), found), data.size());
+}
+
+// The numbers are the project's version, major.minor.patch.0, for the file
+// and the product alike.
+TEST(VersionInfo, FixedPartIsTheProjectVersion) {
+  VersionNode root;
+  ASSERT_TRUE(ReadVersionNode(Find(Res(), RT_VERSION, MAKEINTRESOURCE(1)), &root));
+  EXPECT_EQ(root.key, u"VS_VERSION_INFO");
+  EXPECT_FALSE(root.isText);
+  ASSERT_EQ(root.value.size(), 52u);  // VS_FIXEDFILEINFO
+  const DWORD versionHigh = DWORD{PROJECT_VERSION_MAJOR} << 16 | PROJECT_VERSION_MINOR;
+  const DWORD versionLow = DWORD{PROJECT_VERSION_PATCH} << 16;
+  // clang-format off
+  const struct { const char* field; std::size_t at; DWORD expected; } fields[] = {
+    {"signature",             0,  0xFEEF04BD},
+    {"structure version",     4,  0x00010000},
+    {"file version, high",    8,  versionHigh},
+    {"file version, low",     12, versionLow},
+    {"product version, high", 16, versionHigh},
+    {"product version, low",  20, versionLow},
+    {"flags",                 28, 0},
+    {"system",                32, 0x00040004},  // VOS_NT_WINDOWS32
+    {"file type",             36, 1},           // VFT_APP
+  };
+  // clang-format on
+  for (const auto& f : fields) EXPECT_EQ(DwordAt(root.value, f.at), f.expected) << f.field;
+}
+
+TEST(VersionInfo, TextsNameTheProgramAndItsVersion) {
+  VersionNode root;
+  ASSERT_TRUE(ReadVersionNode(Find(Res(), RT_VERSION, MAKEINTRESOURCE(1)), &root));
+  const VersionNode* strings = root.Child(u"StringFileInfo");
+  ASSERT_NE(strings, nullptr);
+  ASSERT_EQ(strings->children.size(), 1u);
+  const VersionNode& table = strings->children[0];
+  EXPECT_EQ(table.key, u"000004B0");  // language neutral, UTF-16
+  struct Expected {
+    std::u16string_view key;
+    std::string text;
+  };
+  const Expected expected[] = {
+      {u"FileDescription", "Фрельна: a cartoon hare's head with swinging ears"},
+      {u"FileVersion", PROJECT_VERSION},
+      {u"InternalName", "frelna"},
+      {u"OriginalFilename", "frelna.exe"},
+      {u"ProductName", "Фрельна"},
+      {u"ProductVersion", PROJECT_VERSION},
+  };
+  ASSERT_EQ(table.children.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    const VersionNode* value = table.Child(e.key);
+    ASSERT_NE(value, nullptr) << platform::Utf16ToUtf8(e.key.data(), e.key.size());
+    EXPECT_TRUE(value->isText);
+    EXPECT_EQ(value->TextUtf8(), e.text);
+  }
+
+  const VersionNode* variables = root.Child(u"VarFileInfo");
+  ASSERT_NE(variables, nullptr);
+  const VersionNode* translation = variables->Child(u"Translation");
+  ASSERT_NE(translation, nullptr);
+  ASSERT_EQ(translation->value.size(), 4u);
+  EXPECT_EQ(DwordAt(translation->value, 0), 1200u << 16);  // language 0, code page 1200
+}
+
 // ---- Finding resources ----
 
 TEST(FindResourceBytes, ByNameAndType) {
@@ -219,8 +347,10 @@ TEST(FindResourceBytes, ByNameAndType) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(IS_INTRESOURCE(c.name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(c.name))
-                                        : std::string(c.name));
+    // Appended rather than "#" + ...: GCC 12 at -O3 warns falsely (-Wrestrict).
+    SCOPED_TRACE(IS_INTRESOURCE(c.name)
+                     ? std::string("#").append(std::to_string(reinterpret_cast<ULONG_PTR>(c.name)))
+                     : std::string(c.name));
     std::span<const std::uint8_t> data;
     EXPECT_EQ(platform::FindResourceBytes(Res(), c.type, c.name, &data), c.found);
     if (c.found) {
@@ -230,7 +360,9 @@ TEST(FindResourceBytes, ByNameAndType) {
 }
 
 // Walks the .res headers on its own to check what the finder does not report:
-// every resource is language neutral, and the three are named by string.
+// every resource is language neutral, and the three of the program are named
+// by string (the icon's image, the version information and the empty entry
+// that opens the file are named by number).
 TEST(CompiledResources, AllLanguageNeutralAndNamedByString) {
   auto res = Res();
   auto dword = [&](std::size_t at) {
@@ -254,7 +386,8 @@ TEST(CompiledResources, AllLanguageNeutralAndNamedByString) {
     EXPECT_EQ(res[at + headerSize - 10] | res[at + headerSize - 9] << 8, 0) << "language";
     at = (at + headerSize + dataSize + 3) / 4 * 4;
   }
-  EXPECT_EQ(entries, 5);  // the empty first entry, the icon's image, its group, menu, dialog
+  // The empty first entry, the icon's image, its group, menu, dialog, version.
+  EXPECT_EQ(entries, 6);
   EXPECT_EQ(names, (std::set<std::u16string>{u"APP_MENU", u"APP_DIALOG", u"APP_ICON"}));
 }
 

@@ -83,6 +83,16 @@ TEST_F(Dialogs, BoxIsBuiltFromTheTemplateWithFocusOnOk) {
   EXPECT_FALSE(IsWindow(script.box));
 }
 
+TEST_F(Dialogs, BoxIsToldTheFontItWasLaidOutIn) {
+  At(10, [&] {
+    // APP_DIALOG names its font (FONT 8, "MS Sans Serif").
+    EXPECT_EQ(OpenDialog()->dialog.fontFaceUtf8, "MS Sans Serif");
+    EXPECT_EQ(OpenDialog()->dialog.fontPointSize, 8);
+    platform::headless::PressDialogButton(IDOK);
+  });
+  RunBox();
+}
+
 TEST_F(Dialogs, BoxSitsAtTheOwnersClientArea) {
   At(10, [&] {
     // The owner's client area starts below its border, caption and menu bar.
