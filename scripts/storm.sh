@@ -20,7 +20,7 @@ configure() {
     asan)
       dir="$root/build-asan"
       [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF >/dev/null
+        -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=ON >/dev/null
       ;;
     release)
       dir="$root/build"

@@ -32,7 +32,7 @@ step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program u
 # a scripted session of keys, clicks, menus and the About box that fails on any
 # error or leak at exit (label sanitize).
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF \
+  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=ON \
   -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --label-exclude sanitize

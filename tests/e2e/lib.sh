@@ -26,18 +26,7 @@ fail() {
   exit 1
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
-poll() {
-  local seconds=$1
-  shift
-  local deadline=$(($(now_ms) + seconds * 1000))
-  until "$@"; do
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 
 # A private X server (E2E_SCREEN: its size, 1024x768x24 unless set; its
 # process xvfb_pid), window manager and runtime directory (the program's

@@ -21,18 +21,7 @@ fail() {
   exit 1
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
-poll() {
-  local seconds=$1
-  shift
-  local deadline=$(($(now_ms) + seconds * 1000))
-  until "$@"; do
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.02
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 
 # run ARGS...: runs the tool; sets status and err (its stderr).
 run() {
