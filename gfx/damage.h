@@ -13,11 +13,18 @@ namespace gfx {
 // the context's damage (their bounding box). A few compares per call, none
 // per pixel; a memory context returns at the first test, and the work for a
 // surface context stays out of line so that hot callers (SetPixel) stay small.
+// For a memory context the same box goes to its record (gfx/record.h).
 void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom);
+void AddToRecord(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom);
 inline void AddDamage(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
-  if (context.surfaceContext) AddSurfaceDamage(context, left, top, right, bottom);
+  if (context.surfaceContext) {
+    AddSurfaceDamage(context, left, top, right, bottom);
+  } else if (context.record.kept) {
+    AddToRecord(context, left, top, right, bottom);
+  }
 }
 inline void AddDamage(DcObject& context, const Box& box) {
   AddDamage(context, box.left, box.top, box.right, box.bottom);

@@ -59,7 +59,8 @@ HGDIOBJ SelectBitmap(HDC contextHandle, DcObject& context, BitmapObject& bitmap,
   if (bitmap.selections > 0 && !bitmap.stock) return nullptr;
   HGDIOBJ previous = Swap(context.bitmap, bitmap, handle);
   context.target = SurfaceOfBitmap(bitmap);
-  RememberPixelTarget(contextHandle, context.target);
+  context.record.Start(bitmap.height, bitmap.stock);
+  RememberPixelTarget(contextHandle, context.target, context.record);
   return previous;
 }
 
@@ -78,6 +79,7 @@ void RetargetSurfaceDC(HDC dc, const Surface& surface) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr || !context->surfaceContext) return;
   context->target = Sanitised(surface);
+  context->writes++;
   const RECT kept = context->damage;
   context->damage = {};
   AddDamage(*context, kept.left, kept.top, kept.right, kept.bottom);
@@ -98,6 +100,7 @@ void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, st
   right = std::min<std::int64_t>(right, s.width);
   bottom = std::min<std::int64_t>(bottom, s.height);
   if (left >= right || top >= bottom) return;
+  context.writes++;
   RECT& d = context.damage;
   if (d.right <= d.left || d.bottom <= d.top) {
     d = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
@@ -108,6 +111,12 @@ void AddSurfaceDamage(DcObject& context, std::int64_t left, std::int64_t top, st
   d.top = std::min(d.top, static_cast<LONG>(top));
   d.right = std::max(d.right, static_cast<LONG>(right));
   d.bottom = std::max(d.bottom, static_cast<LONG>(bottom));
+}
+
+void AddToRecord(DcObject& context, std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom) {
+  const Box box = ClipToSurface({left, top, right, bottom}, context.target);
+  if (!box.Empty()) context.record.Wrote(box);
 }
 
 RECT TakeDamage(HDC dc) {

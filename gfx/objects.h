@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/record.h"
 #include "gfx/surface.h"
 #include "win32/gdi.h"
 
@@ -92,6 +93,12 @@ struct DcObject : Object {
   // have changed since the last TakeDamage; empty (right <= left) when
   // nothing has. Memory contexts leave it empty.
   RECT damage{0, 0, 0, 0};
+  // Surface contexts only: how many drawing calls may have written their
+  // pixels, so that a memory context's record of its last copy here can
+  // tell whether anything else wrote here since.
+  std::uint64_t writes = 0;
+  // Memory contexts only: what is remembered of the bitmap's pixels.
+  Record record;
 };
 
 // ---- handle table -------------------------------------------------------
@@ -163,11 +170,16 @@ struct PixelTarget {
   std::size_t width = 0;  // size_t, not int: stores of pixels cannot alias it
   std::size_t height = 0;
   std::ptrdiff_t stride = 0;
+  Record* record = nullptr;  // the context's, null when it keeps none
 };
 extern PixelTarget pixelTarget;
-inline void RememberPixelTarget(const void* dc, const Surface& s) {
-  pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
-                 static_cast<std::size_t>(s.height), s.stride};
+inline void RememberPixelTarget(const void* dc, const Surface& s, Record& record) {
+  pixelTarget = {dc,
+                 s.pixels,
+                 static_cast<std::size_t>(s.width),
+                 static_cast<std::size_t>(s.height),
+                 s.stride,
+                 record.kept ? &record : nullptr};
 }
 inline void ForgetPixelTarget() {
   pixelTarget = PixelTarget{};

@@ -25,6 +25,7 @@ COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, 
   color &= 0xFFFFFFu;
   std::uint32_t* pixel = s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
   if (context->surfaceContext) return StoreWithDamage(*context, pixel, x, y, color);
+  context->record.Wrote({x, y, std::int64_t{x} + 1, std::int64_t{y} + 1});
   *pixel = PixelFromColor(color);
   return color;
 }
@@ -44,6 +45,10 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!PixelInSurface(x, y, target.width, target.height)) return CLR_INVALID;
   color &= 0xFFFFFFu;
   target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x] = PixelFromColor(color);
+  if (Record* record = target.record) {
+    record->drawn.Add(y, x, std::int64_t{x} + 1);
+    record->written = 1;
+  }
   return color;
 }
 

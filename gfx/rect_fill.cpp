@@ -45,6 +45,39 @@ void FillRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
   }
 }
 
+// FillRect over the whole of a memory context's surface. When the surface
+// already holds `pixel` outside what was drawn since its last whole fill,
+// only that is refilled (see gfx/record.h).
+void FillWhole(DcObject& context, std::uint32_t pixel) {
+  const Surface& s = context.target;
+  Record& record = context.record;
+  if (record.kept && record.uniform && record.pixel == pixel) {
+    RowSpans& drawn = record.drawn;
+    for (std::int64_t y = 0; y < s.height; ++y) {
+      const std::int64_t left = drawn.left[y], right = drawn.right[y];
+      if (left >= right) continue;
+      FillRun(s.pixels + y * s.stride + left, right - left, pixel);
+      record.restored.Add(y, left, right);
+      record.written = 1;
+      drawn.left[y] = INT64_MAX;
+      drawn.right[y] = INT64_MIN;
+    }
+    return;
+  }
+  if (s.stride == s.width) {
+    FillRun(s.pixels, std::int64_t{s.width} * s.height, pixel);
+  } else {
+    for (std::int64_t y = 0; y < s.height; ++y) FillRun(s.pixels + y * s.stride, s.width, pixel);
+  }
+  if (!record.kept) return;
+  record.uniform = true;
+  record.pixel = pixel;
+  record.drawn.Clear();
+  record.restored.Clear();
+  record.written = 1;
+  record.copiedTo = nullptr;
+}
+
 }  // namespace
 }  // namespace gfx
 
@@ -61,6 +94,11 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   const Surface& s = context->target;
   const Box clip = ClipToSurface({box->left, box->top, box->right, box->bottom}, s);
   if (clip.Empty()) return 1;
+  if (!context->surfaceContext && clip.left == 0 && clip.top == 0 && clip.right == s.width &&
+      clip.bottom == s.height) {
+    FillWhole(*context, fill->pixel);
+    return 1;
+  }
   AddDamage(*context, clip);
   const std::int64_t width = clip.right - clip.left;
   if (width == s.stride) {

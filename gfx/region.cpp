@@ -78,13 +78,17 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   const Box clip = ClipToSurface({INT64_MIN, region->top, INT64_MAX, region->bottom}, s);
   if (clip.Empty()) return TRUE;
   AddRegionDamage(*context, *region, clip);
+  // A memory context's record takes each span as it is filled.
+  Record* record = !context->surfaceContext && context->record.kept ? &context->record : nullptr;
+  if (record != nullptr) record->written = 1;
   const std::uint32_t pixel = fill->pixel;
   ForEachSpan(*region, static_cast<int>(clip.top), static_cast<int>(clip.bottom), region->scratch,
               [&](int y, std::int64_t left, std::int64_t right) {
                 left = std::max(left, clip.left);
                 right = std::min(right, clip.right);
-                if (left < right)
-                  FillPixels(s.pixels + std::int64_t{y} * s.stride + left, right - left, pixel);
+                if (left >= right) return;
+                FillPixels(s.pixels + std::int64_t{y} * s.stride + left, right - left, pixel);
+                if (record != nullptr) record->drawn.Add(y, left, right);
               });
   return TRUE;
 }

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "gfx/surface.h"
 #include "platform/headless/headless.h"
+#include "res/resource.h"
 #include "scene/app_state.h"
 #include "tests/app/app_fixture.h"
 #include "win32/windows.h"
@@ -17,6 +20,7 @@ using app_test::MainRecord;
 using app_test::MainWindow;
 using app_test::TickTimes;
 using platform::headless::At;
+using platform::headless::Expose;
 using platform::headless::RequestClose;
 
 using Presenting = app_test::AppTest;
@@ -90,6 +94,69 @@ TEST_F(Presenting, PausedTicksShowNothingAndAnExposeIsStillRepaired) {
   })) << "the erase is shown";
   EXPECT_TRUE(afterTick == app_test::ExpectedClient(2)) << "the frozen frame is back";
   EXPECT_TRUE(MainRecord().presented == app_test::ExpectedClient(2));
+}
+
+// What the window shows after an expose or the About box, running or paused,
+// is the frame a plain full repaint gives, and so are its pixels. The erase
+// matters only while paused: a running tick redraws the picture under it.
+TEST_F(Presenting, AfterExposesAndTheAboutBoxThePlainFrameIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::uint64_t checkAt;  // just after a tick
+    int frames;             // drawn by then
+  };
+  const RECT part{240, 150, 400, 320};  // over the head
+  const Case cases[] = {
+      {"an expose while running", [] { At(120, [] { Expose(MainWindow(), nullptr); }); }, 151, 3},
+      {"a part exposed while running",
+       [&part] { At(120, [&part] { Expose(MainWindow(), &part); }); }, 151, 3},
+      {"a part exposed while paused",
+       [&part] {
+         At(120, [] { platform::headless::Click(MainWindow(), 100, 100); });
+         At(210, [&part] { Expose(MainWindow(), &part); });
+       },
+       251, 2},
+      {"the About box over the picture, exposed",
+       [&part] {
+         At(120, [] { platform::headless::ChooseMenuItem(MainWindow(), IDM_HELP); });
+         At(210, [&part] { Expose(MainWindow(), &part); });
+       },
+       251, 2},
+      {"the About box over the picture, exposed, and closed",
+       [&part] {
+         At(120, [] { platform::headless::ChooseMenuItem(MainWindow(), IDM_HELP); });
+         At(210, [&part] { Expose(MainWindow(), &part); });
+         At(260, [] { platform::headless::PressDialogButton(IDOK); });
+       },
+       301, 3},
+      {"the About box closed, then an expose while running",
+       [] {
+         At(120, [] { platform::headless::ChooseMenuItem(MainWindow(), IDM_HELP); });
+         At(160, [] { platform::headless::PressDialogButton(IDOK); });
+         At(230, [] { Expose(MainWindow(), nullptr); });
+       },
+       251, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::vector<std::uint32_t> shown, client;
+    c.script();
+    At(c.checkAt, [&] {
+      shown = MainRecord().presented;
+      const gfx::Surface s = gfx::SurfaceOf(GetDC(MainWindow()));
+      client.assign(s.pixels, s.pixels + std::size_t(s.width) * s.height);
+    });
+    At(c.checkAt + 1, [] {
+      if (platform::headless::OpenDialog() != nullptr) platform::headless::PressDialogButton(IDOK);
+    });
+    At(c.checkAt + 2, [] { RequestClose(MainWindow()); });
+    ASSERT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(shown == app_test::ExpectedClient(c.frames)) << "shown";
+    EXPECT_TRUE(client == app_test::ExpectedClient(c.frames)) << "the window's pixels";
+  }
 }
 
 }  // namespace
