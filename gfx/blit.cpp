@@ -48,46 +48,87 @@ std::int64_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std:
   return end - 1;
 }
 
-// CopyRows for a surface context, with its damage rule: each row is
-// compared with its source as it is copied; a row that already holds the
-// source is left unwritten, and of a row that does not only the part from
-// its first to its last differing pixel is written. The damage added is the
-// bounding box of those parts, so copying what is already there adds none.
-// `columns(row)` gives the part of each row, in columns of the area, that
-// may differ: [0, to.width) unless the source's record knows better.
-template <typename Columns>
-void CopyChangedRows(DcObject& destContext, const Area& to, const Surface& source, const Area& from,
-                     Columns columns) {
-  const Surface& dest = destContext.target;
-  const bool upwards = dest.pixels == source.pixels && to.y > from.y;
-  std::int64_t left = to.width, right = 0, top = to.height, bottom = 0;
-  for (std::int64_t i = 0; i < to.height; ++i) {
-    const std::int64_t row = upwards ? to.height - 1 - i : i;
-    const auto [start, end] = columns(row);
-    if (start >= end) continue;
-    std::uint32_t* out = dest.pixels + (to.y + row) * dest.stride + to.x + start;
-    const std::uint32_t* in = source.pixels + (from.y + row) * source.stride + from.x + start;
+// The damage rule of a copy into a surface context: each part of a row is
+// compared with its source as it is copied; a part that already holds the
+// source is left unwritten, and of one that does not only the pixels from
+// its first to its last difference are written. The damage added is the
+// bounding box of those, so copying what is already there adds none.
+class ChangedCopy {
+ public:
+  ChangedCopy(DcObject& destContext, const Area& to, const Surface& source, const Area& from)
+      : destContext_(destContext),
+        to_(to),
+        source_(source),
+        from_(from),
+        left_(to.width),
+        top_(to.height) {}
+  ~ChangedCopy() {
+    AddDamage(destContext_, to_.x + left_, to_.y + top_, to_.x + right_, to_.y + bottom_);
+  }
+  // Columns [start, end) of the area's row `row`.
+  void Copy(std::int64_t row, std::int64_t start, std::int64_t end) {
+    const Surface& dest = destContext_.target;
+    std::uint32_t* out = dest.pixels + (to_.y + row) * dest.stride + to_.x + start;
+    const std::uint32_t* in = source_.pixels + (from_.y + row) * source_.stride + from_.x + start;
     const std::int64_t n = end - start;
-    if (std::memcmp(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) == 0) continue;
+    if (std::memcmp(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) == 0) return;
     const std::int64_t first = FirstDifference(out, in, n);
     const std::int64_t last = LastDifference(out, in, n);
     std::memmove(out + first, in + first,
                  static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
-    left = std::min(left, start + first), right = std::max(right, start + last + 1);
-    top = std::min(top, row), bottom = std::max(bottom, row + 1);
+    left_ = std::min(left_, start + first), right_ = std::max(right_, start + last + 1);
+    top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
   }
-  AddDamage(destContext, to.x + left, to.y + top, to.x + right, to.y + bottom);
+
+ private:
+  DcObject& destContext_;
+  const Area& to_;
+  const Surface& source_;
+  const Area& from_;
+  // The box of what was written, in the area's coordinates; empty at first.
+  std::int64_t left_, right_ = 0, top_, bottom_ = 0;
+};
+
+// Every row of the area, compared and copied whole.
+void CopyChangedRows(DcObject& destContext, const Area& to, const Surface& source,
+                     const Area& from) {
+  ChangedCopy copy(destContext, to, source, from);
+  // Warning: source and destination may be the same pixels; go against the
+  // direction of the shift so no row is overwritten before it is read.
+  const bool upwards = destContext.target.pixels == source.pixels && to.y > from.y;
+  for (std::int64_t i = 0; i < to.height; ++i)
+    copy.Copy(upwards ? to.height - 1 - i : i, 0, to.width);
 }
 
-struct Columns {
-  std::int64_t start, end;
-};
+// Of the area, only the parts of the source's chunks that the record marks.
+void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& record,
+                      const Surface& source, const Area& from, std::int64_t firstChunk,
+                      std::int64_t endChunk) {
+  ChangedCopy copy(destContext, to, source, from);
+  const std::int64_t width = record.width;
+  // The source row holding the chunks' pixels, and where it starts: runs
+  // come in order, so the row only ever moves down.
+  std::int64_t y = from.y, rowStart = from.y * width;
+  record.ForEachRun(firstChunk, endChunk, kDrawn | kRestored, [&](std::int64_t c, std::int64_t e) {
+    std::int64_t p = c * kChunkPixels;
+    const std::int64_t pEnd = std::min(e * kChunkPixels, record.pixelCount);
+    while (p < pEnd) {
+      while (p >= rowStart + width) ++y, rowStart += width;
+      if (y >= from.y + to.height) return;
+      const std::int64_t left = std::max(p - rowStart, from.x);
+      const std::int64_t right =
+          std::min(std::min(pEnd, rowStart + width) - rowStart, from.x + to.width);
+      if (y >= from.y && left < right) copy.Copy(y - from.y, left - from.x, right - from.x);
+      p = std::min(pEnd, rowStart + width);
+    }
+  });
+}
 
 // A copy from a memory context into a surface context (a window's pixels).
 // When it repeats the source's last copy (same destination and box) and
 // nothing else wrote the destination since, only what the source's record
-// holds as written since may differ, and when nothing was, nothing does.
-// Either way the copy is remembered for the next one.
+// marks may differ, and when nothing was written, nothing does. Either way
+// the copy is remembered for the next one.
 void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& to,
                      DcObject& sourceContext, const Area& from, const Box& box) {
   Record& record = sourceContext.record;
@@ -97,26 +138,17 @@ void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& 
                       record.copied.left == box.left && record.copied.top == box.top &&
                       record.copied.right == box.right && record.copied.bottom == box.bottom &&
                       record.dx == dx && record.dy == dy;
-  if (!repeat) {
-    CopyChangedRows(destContext, to, sourceContext.target, from, [&to](std::int64_t) {
-      return Columns{0, to.width};
-    });
-  } else if (record.written == 0) {
-    return;
+  if (repeat && record.written == 0) return;
+  // The chunks holding the area's source rows.
+  const std::int64_t firstChunk = Record::ChunkOf(from.y * record.width);
+  const std::int64_t endChunk = Record::ChunkOf((from.y + to.height) * record.width - 1) + 1;
+  if (repeat) {
+    CopyMarkedChunks(destContext, to, record, sourceContext.target, from, firstChunk, endChunk);
   } else {
-    // Row `row` of the area is source row from.y + row; the record's
-    // columns are the source's.
-    const RowSpans& drawn = record.drawn;
-    const RowSpans& restored = record.restored;
-    CopyChangedRows(destContext, to, sourceContext.target, from, [&](std::int64_t row) {
-      const std::int64_t y = from.y + row;
-      const std::int64_t start = std::min(drawn.left[y], restored.left[y]) - from.x;
-      const std::int64_t end = std::max(drawn.right[y], restored.right[y]) - from.x;
-      return Columns{std::max<std::int64_t>(start, 0), std::min(end, to.width)};
-    });
+    CopyChangedRows(destContext, to, sourceContext.target, from);
   }
   if (!record.kept) return;
-  record.restored.Clear();
+  record.ForgetRestored(firstChunk, endChunk);
   record.written = 0;
   record.copiedTo = destHandle;
   record.destinationWrites = destContext.writes;
@@ -148,9 +180,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
   if (to->surfaceContext && !from->surfaceContext) {
     CopyIntoSurface(*to, dest, toArea, *from, fromArea, clip);
   } else if (to->surfaceContext) {
-    CopyChangedRows(*to, toArea, from->target, fromArea, [&toArea](std::int64_t) {
-      return Columns{0, toArea.width};
-    });
+    CopyChangedRows(*to, toArea, from->target, fromArea);
   } else {
     CopyRows(to->target, toArea, from->target, fromArea);
     AddDamage(*to, clip);

@@ -59,7 +59,7 @@ HGDIOBJ SelectBitmap(HDC contextHandle, DcObject& context, BitmapObject& bitmap,
   if (bitmap.selections > 0 && !bitmap.stock) return nullptr;
   HGDIOBJ previous = Swap(context.bitmap, bitmap, handle);
   context.target = SurfaceOfBitmap(bitmap);
-  context.record.Start(bitmap.height, bitmap.stock);
+  context.record.Start(bitmap.width, bitmap.height, bitmap.stock);
   RememberPixelTarget(contextHandle, context.target, context.record);
   return previous;
 }

@@ -170,16 +170,25 @@ struct PixelTarget {
   std::size_t width = 0;  // size_t, not int: stores of pixels cannot alias it
   std::size_t height = 0;
   std::ptrdiff_t stride = 0;
-  Record* record = nullptr;  // the context's, null when it keeps none
+  // The context's record (gfx/record.h): its marks and its written flag.
+  std::uint8_t* marks = nullptr;
+  std::int64_t* written = nullptr;
 };
 extern PixelTarget pixelTarget;
+// Only a context that keeps a record is kept at hand, so that SetPixel's
+// quick path always has one to mark.
 inline void RememberPixelTarget(const void* dc, const Surface& s, Record& record) {
+  if (!record.kept) {
+    pixelTarget = PixelTarget{};
+    return;
+  }
   pixelTarget = {dc,
                  s.pixels,
                  static_cast<std::size_t>(s.width),
                  static_cast<std::size_t>(s.height),
                  s.stride,
-                 record.kept ? &record : nullptr};
+                 record.marks.data(),
+                 &record.written};
 }
 inline void ForgetPixelTarget() {
   pixelTarget = PixelTarget{};

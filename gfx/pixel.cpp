@@ -44,11 +44,10 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
   if (!PixelInSurface(x, y, target.width, target.height)) return CLR_INVALID;
   color &= 0xFFFFFFu;
-  target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x] = PixelFromColor(color);
-  if (Record* record = target.record) {
-    record->drawn.Add(y, x, std::int64_t{x} + 1);
-    record->written = 1;
-  }
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * target.stride + x;
+  target.pixels[at] = PixelFromColor(color);
+  target.marks[static_cast<std::size_t>(at) / std::size_t{kChunkPixels}] = kDrawn;
+  *target.written = 1;
   return color;
 }
 

@@ -1,4 +1,7 @@
 // FillRect.
+#include <algorithm>
+#include <cstring>
+
 #include "gfx/damage.h"
 #include "gfx/fill.h"
 
@@ -46,22 +49,20 @@ void FillRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
 }
 
 // FillRect over the whole of a memory context's surface. When the surface
-// already holds `pixel` outside what was drawn since its last whole fill,
-// only that is refilled (see gfx/record.h).
+// already holds `pixel` outside its drawn chunks, only those are refilled
+// (see gfx/record.h).
 void FillWhole(DcObject& context, std::uint32_t pixel) {
   const Surface& s = context.target;
   Record& record = context.record;
   if (record.kept && record.uniform && record.pixel == pixel) {
-    RowSpans& drawn = record.drawn;
-    for (std::int64_t y = 0; y < s.height; ++y) {
-      const std::int64_t left = drawn.left[y], right = drawn.right[y];
-      if (left >= right) continue;
-      FillRun(s.pixels + y * s.stride + left, right - left, pixel);
-      record.restored.Add(y, left, right);
+    const auto chunks = static_cast<std::int64_t>(record.marks.size());
+    record.ForEachRun(0, chunks, kDrawn, [&](std::int64_t c, std::int64_t e) {
+      const std::int64_t from = c * kChunkPixels;
+      const std::int64_t to = std::min(e * kChunkPixels, record.pixelCount);
+      FillRun(s.pixels + from, to - from, pixel);
+      std::memset(record.marks.data() + c, kRestored, static_cast<std::size_t>(e - c));
       record.written = 1;
-      drawn.left[y] = INT64_MAX;
-      drawn.right[y] = INT64_MIN;
-    }
+    });
     return;
   }
   if (s.stride == s.width) {
@@ -72,8 +73,7 @@ void FillWhole(DcObject& context, std::uint32_t pixel) {
   if (!record.kept) return;
   record.uniform = true;
   record.pixel = pixel;
-  record.drawn.Clear();
-  record.restored.Clear();
+  std::fill(record.marks.begin(), record.marks.end(), kClean);
   record.written = 1;
   record.copiedTo = nullptr;
 }

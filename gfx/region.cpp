@@ -88,7 +88,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
                 right = std::min(right, clip.right);
                 if (left >= right) return;
                 FillPixels(s.pixels + std::int64_t{y} * s.stride + left, right - left, pixel);
-                if (record != nullptr) record->drawn.Add(y, left, right);
+                if (record != nullptr) record->MarkRow(y, left, right);
               });
   return TRUE;
 }

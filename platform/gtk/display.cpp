@@ -13,20 +13,33 @@ bool opened = false;
 // clears it, then runs GTK's main loop until it is set or the deadline passes.
 bool woken = false;
 
-gboolean OnWaitTimeout(gpointer timedOut) {
-  *static_cast<bool*>(timedOut) = true;
-  return G_SOURCE_REMOVE;
+// The deadline of the current wait: one source for the program's life, whose
+// ready time each wait sets, rather than a timeout source made and freed at
+// every tick.
+bool timedOut = false;
+GSource* deadline = nullptr;
+
+gboolean OnDeadline(GSource* source, GSourceFunc, gpointer) {
+  timedOut = true;
+  g_source_set_ready_time(source, -1);
+  return G_SOURCE_CONTINUE;
 }
 
-// Runs one blocking main-loop iteration that ends no later than `ms` from now.
-void IterateAtMost(std::uint64_t ms) {
-  bool timedOut = false;
-  GSource* timer = g_timeout_source_new(static_cast<guint>(ms));
-  g_source_set_callback(timer, OnWaitTimeout, &timedOut, nullptr);
-  g_source_attach(timer, nullptr);
+GSourceFuncs deadlineFuncs = {nullptr, nullptr, OnDeadline, nullptr, nullptr, nullptr};
+
+// Runs the main loop until something is queued or the monotonic clock
+// reaches `deadlineMs`. GLib never dispatches a source before its ready
+// time, so a wait that times out ends with NowMs() >= deadlineMs.
+void IterateUntil(std::uint64_t deadlineMs) {
+  if (deadline == nullptr) {
+    deadline = g_source_new(&deadlineFuncs, sizeof(GSource));
+    g_source_attach(deadline, nullptr);
+  }
+  timedOut = false;
+  const std::uint64_t readyUs = std::min<std::uint64_t>(deadlineMs, G_MAXINT64 / 1000) * 1000;
+  g_source_set_ready_time(deadline, static_cast<gint64>(readyUs));
   while (!timedOut && !woken) g_main_context_iteration(nullptr, TRUE);
-  g_source_destroy(timer);
-  g_source_unref(timer);
+  g_source_set_ready_time(deadline, -1);
 }
 
 // The application id names the window to the desktop: it is the program name
@@ -97,18 +110,14 @@ std::uint64_t NowMs() {
 void WaitForEvents(std::uint64_t deadlineMs) {
   using gtk::woken;
   woken = false;
-  while (!woken && g_main_context_iteration(nullptr, FALSE)) {
-  }
-  while (!woken) {
-    std::uint64_t now = NowMs();
-    if (now >= deadlineMs) return;
-    if (deadlineMs == UINT64_MAX) {
-      g_main_context_iteration(nullptr, TRUE);
-      continue;
+  if (NowMs() >= deadlineMs) {
+    // Already due: only what is ready now.
+    while (!woken && g_main_context_iteration(nullptr, FALSE)) {
     }
-    // g_timeout_source_new counts on the same monotonic clock as NowMs, and
-    // never fires early, so the loop ends with NowMs() >= deadlineMs.
-    gtk::IterateAtMost(std::min<std::uint64_t>(deadlineMs - now, G_MAXUINT));
+  } else if (deadlineMs == UINT64_MAX) {
+    while (!woken) g_main_context_iteration(nullptr, TRUE);
+  } else {
+    gtk::IterateUntil(deadlineMs);
   }
 }
 
