@@ -64,14 +64,29 @@ int OnXIOError(Display*) {
 // and then ends the program with its own message. This source looks first: in
 // its prepare, run before GDK's (which flushes), and in its check, run before
 // GDK's (which reads) and, once it is ready, instead of it.
+//
+// The compositor can still end after this source's look and before GDK's
+// flush of what was drawn since: GDK then logs that the flush failed and
+// exits. Every one of GDK's ways out on a failed connection (flush, read,
+// dispatch, hang-up) logs a message just before it exits, so the log writer
+// looks at the socket as well, and once it has hung up ends the program with
+// its own line in place of whatever was about to be logged.
 struct WaylandWatch {
   GSource source;
   GPollFD socket;
 };
 
+int waylandSocket = -1;
+
 bool SocketClosed(int fd) {
   pollfd probe{fd, POLLIN, 0};
   return poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+GLogWriterOutput WriteLogUnlessDisplayLost(GLogLevelFlags level, const GLogField* fields,
+                                           gsize count, gpointer data) {
+  if (SocketClosed(waylandSocket)) ExitForLostDisplay();
+  return g_log_writer_default(level, fields, count, data);
 }
 
 gboolean WaylandWatchPrepare(GSource* source, gint* timeout) {
@@ -97,12 +112,14 @@ GSourceFuncs waylandWatchFuncs = {
 void WatchWaylandSocket(GdkDisplay* display) {
   GSource* source = g_source_new(&waylandWatchFuncs, sizeof(WaylandWatch));
   auto* watch = reinterpret_cast<WaylandWatch*>(source);
-  watch->socket.fd = wl_display_get_fd(gdk_wayland_display_get_wl_display(display));
+  waylandSocket = wl_display_get_fd(gdk_wayland_display_get_wl_display(display));
+  watch->socket.fd = waylandSocket;
   watch->socket.events = G_IO_HUP | G_IO_ERR;
   g_source_add_poll(source, &watch->socket);
   g_source_set_priority(source, G_PRIORITY_HIGH);
   g_source_attach(source, nullptr);
   g_source_unref(source);  // the main context keeps it for the program's life
+  g_log_set_writer_func(WriteLogUnlessDisplayLost, nullptr, nullptr);
 }
 #endif
 
