@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "gfx/record.h"
@@ -38,8 +39,25 @@ struct BrushObject : Object {
   std::uint32_t pixel = 0;
 };
 
+// Memory that starts on a cache line: a bitmap's pixels, so that each of
+// its record's chunks (gfx/record.h) is one whole line.
+template <typename T>
+struct CacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  CacheLineAllocator() = default;
+  template <typename U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+  template <typename U>
+  bool operator==(const CacheLineAllocator<U>&) const {
+    return true;
+  }
+};
+
 struct BitmapObject : Object {
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels;
   int width = 0;
   int height = 0;
 };

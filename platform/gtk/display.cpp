@@ -13,33 +13,47 @@ bool opened = false;
 // clears it, then runs GTK's main loop until it is set or the deadline passes.
 bool woken = false;
 
-// The deadline of the current wait: one source for the program's life, whose
-// ready time each wait sets, rather than a timeout source made and freed at
-// every tick.
+// The deadline of the current wait, on NowMs's clock (UINT64_MAX: none),
+// and a source for the program's life that is ready once it has passed. The
+// source gives the main loop its poll timeout from the deadline as it
+// prepares each iteration; making a timeout source at every wait, or setting
+// a ready time, would also wake the loop once more through its wakeup fd.
+std::uint64_t deadlineMs = UINT64_MAX;
 bool timedOut = false;
 GSource* deadline = nullptr;
 
-gboolean OnDeadline(GSource* source, GSourceFunc, gpointer) {
+gboolean DeadlinePrepare(GSource*, gint* timeout) {
+  *timeout = -1;
+  if (deadlineMs == UINT64_MAX) return FALSE;
+  const std::uint64_t now = backend::NowMs();
+  if (now >= deadlineMs) return TRUE;
+  *timeout = static_cast<gint>(std::min<std::uint64_t>(deadlineMs - now, G_MAXINT));
+  return FALSE;
+}
+
+gboolean DeadlineCheck(GSource*) {
+  return deadlineMs != UINT64_MAX && backend::NowMs() >= deadlineMs;
+}
+
+gboolean DeadlineDispatch(GSource*, GSourceFunc, gpointer) {
   timedOut = true;
-  g_source_set_ready_time(source, -1);
+  deadlineMs = UINT64_MAX;
   return G_SOURCE_CONTINUE;
 }
 
-GSourceFuncs deadlineFuncs = {nullptr, nullptr, OnDeadline, nullptr, nullptr, nullptr};
+GSourceFuncs deadlineFuncs = {DeadlinePrepare, DeadlineCheck, DeadlineDispatch,
+                              nullptr,         nullptr,       nullptr};
 
-// Runs the main loop until something is queued or the monotonic clock
-// reaches `deadlineMs`. GLib never dispatches a source before its ready
-// time, so a wait that times out ends with NowMs() >= deadlineMs.
-void IterateUntil(std::uint64_t deadlineMs) {
+// Runs the main loop until something is queued or NowMs() reaches `until`.
+void IterateUntil(std::uint64_t until) {
   if (deadline == nullptr) {
     deadline = g_source_new(&deadlineFuncs, sizeof(GSource));
     g_source_attach(deadline, nullptr);
   }
   timedOut = false;
-  const std::uint64_t readyUs = std::min<std::uint64_t>(deadlineMs, G_MAXINT64 / 1000) * 1000;
-  g_source_set_ready_time(deadline, static_cast<gint64>(readyUs));
+  deadlineMs = until;
   while (!timedOut && !woken) g_main_context_iteration(nullptr, TRUE);
-  g_source_set_ready_time(deadline, -1);
+  deadlineMs = UINT64_MAX;
 }
 
 // The application id names the window to the desktop: it is the program name

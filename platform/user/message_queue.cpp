@@ -65,13 +65,12 @@ bool TakeQuit(MSG* msg, bool remove) {
 // WM_PAINT is never queued: it stands for a visible window whose update area
 // is not empty, and stays until that area is validated.
 bool FindPaint(MSG* msg, HWND filter) {
-  for (Window* window : AllWindows()) {
-    if (!window->visible || !HasUpdateArea(*window)) continue;
-    if (filter != nullptr && window->hwnd != filter) continue;
-    *msg = MSG{window->hwnd, WM_PAINT, 0, 0, 0, POINT{0, 0}};
-    return true;
-  }
-  return false;
+  const Window* window = FirstWindowWhere([filter](const Window& w) {
+    return w.visible && HasUpdateArea(w) && (filter == nullptr || w.hwnd == filter);
+  });
+  if (window == nullptr) return false;
+  *msg = MSG{window->hwnd, WM_PAINT, 0, 0, 0, POINT{0, 0}};
+  return true;
 }
 
 // Posted messages and input, then the quit message (which no filter holds

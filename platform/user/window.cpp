@@ -90,6 +90,13 @@ std::vector<Window*> AllWindows() {
   return all;
 }
 
+Window* FirstWindowWhere(const std::function<bool(const Window&)>& test) {
+  for (auto& [hwnd, window] : Windows().windows) {
+    if (test(*window)) return window.get();
+  }
+  return nullptr;
+}
+
 void EnsureDisplayOpen() {
   if (displayOpen) return;
   std::string error;

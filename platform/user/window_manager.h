@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ Window* LookUpWindowOrSetError(HWND hwnd);
 HWND AddWindow(std::unique_ptr<Window> window);
 // Live windows in the order they were made.
 std::vector<Window*> AllWindows();
+// The first of them for which `test` holds, or null. Allocates nothing: the
+// message loop asks at every turn.
+Window* FirstWindowWhere(const std::function<bool(const Window&)>& test);
 // Opens the display on first use. Where none can be opened, prints the
 // backend's reason on stderr and ends the process with status 1.
 void EnsureDisplayOpen();
