@@ -65,12 +65,23 @@ class ChangedCopy {
   ~ChangedCopy() {
     AddDamage(destContext_, to_.x + left_, to_.y + top_, to_.x + right_, to_.y + bottom_);
   }
+  // Before each part, asks for the same columns two rows down: the parts of
+  // a record's chunks jump from row to row, too far for the processor to
+  // guess, and a 50 ms tick finds both surfaces out of the cache.
+  void PrefetchBelow() { prefetch_ = true; }
   // Columns [start, end) of the area's row `row`.
   void Copy(std::int64_t row, std::int64_t start, std::int64_t end) {
     const Surface& dest = destContext_.target;
     std::uint32_t* out = dest.pixels + (to_.y + row) * dest.stride + to_.x + start;
     const std::uint32_t* in = source_.pixels + (from_.y + row) * source_.stride + from_.x + start;
     const std::int64_t n = end - start;
+    if (prefetch_) {
+      const std::int64_t rows = std::min<std::int64_t>(2, to_.height - 1 - row);
+      for (std::int64_t i = 0; i < n && rows > 0; i += kChunkPixels) {
+        __builtin_prefetch(out + rows * dest.stride + i, 1);
+        __builtin_prefetch(in + rows * source_.stride + i, 0);
+      }
+    }
     if (std::memcmp(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) == 0) return;
     const std::int64_t first = FirstDifference(out, in, n);
     const std::int64_t last = LastDifference(out, in, n);
@@ -85,6 +96,7 @@ class ChangedCopy {
   const Area& to_;
   const Surface& source_;
   const Area& from_;
+  bool prefetch_ = false;
   // The box of what was written, in the area's coordinates; empty at first.
   std::int64_t left_, right_ = 0, top_, bottom_ = 0;
 };
@@ -105,6 +117,7 @@ void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& recor
                       const Surface& source, const Area& from, std::int64_t firstChunk,
                       std::int64_t endChunk) {
   ChangedCopy copy(destContext, to, source, from);
+  copy.PrefetchBelow();
   const std::int64_t width = record.width;
   // The source row holding the chunks' pixels, and where it starts: runs
   // come in order, so the row only ever moves down.

@@ -59,6 +59,13 @@ void FillWhole(DcObject& context, std::uint32_t pixel) {
     record.ForEachRun(0, chunks, kDrawn, [&](std::int64_t c, std::int64_t e) {
       const std::int64_t from = c * kChunkPixels;
       const std::int64_t to = std::min(e * kChunkPixels, record.pixelCount);
+      // What a frame draws goes on from row to row, so the same columns two
+      // rows down are likely runs to come: asked for now, they are in the
+      // cache when their turn comes (a 50 ms tick finds the surface out of
+      // the cache, and the jumps are too far for the processor to guess).
+      for (std::int64_t ahead = from + 2 * record.width;
+           ahead < std::min(to + 2 * record.width, record.pixelCount); ahead += kChunkPixels)
+        __builtin_prefetch(s.pixels + ahead, 1);
       FillRun(s.pixels + from, to - from, pixel);
       std::memset(record.marks.data() + c, kRestored, static_cast<std::size_t>(e - c));
       record.written = 1;
