@@ -120,7 +120,8 @@ void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& recor
   copy.PrefetchBelow();
   const std::int64_t width = record.width;
   // The source row holding the chunks' pixels, and where it starts: runs
-  // come in order, so the row only ever moves down.
+  // come in order, so the row only ever moves down. The first chunk may
+  // begin in the row above the area; that part is left out.
   std::int64_t y = from.y, rowStart = from.y * width;
   record.ForEachRun(firstChunk, endChunk, kDrawn | kRestored, [&](std::int64_t c, std::int64_t e) {
     std::int64_t p = c * kChunkPixels;
@@ -131,7 +132,7 @@ void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& recor
       const std::int64_t left = std::max(p - rowStart, from.x);
       const std::int64_t right =
           std::min(std::min(pEnd, rowStart + width) - rowStart, from.x + to.width);
-      if (y >= from.y && left < right) copy.Copy(y - from.y, left - from.x, right - from.x);
+      if (left < right) copy.Copy(y - from.y, left - from.x, right - from.x);
       p = std::min(pEnd, rowStart + width);
     }
   });

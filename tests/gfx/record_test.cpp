@@ -247,6 +247,27 @@ TEST(RecordTest, WhatDropsTheRecord) {
   }
 }
 
+// Frames copied again and again as one part of the bitmap into a box of the
+// window: the marked chunks, which run on from one row into the next (the
+// bitmap is 24 wide), are cut to the part, and each copy is a plain one.
+TEST(RecordTest, RepeatedCopiesOfAPartAreAsPlainOnes) {
+  Memory memory;
+  Window window(kWidth + 4, kHeight + 2);
+  const int x = 3, y = 3, width = 15, height = 4, toX = 2, toY = 1;
+  for (int frame : {1, 4, 9, 9, 15, 2, 11}) {
+    Frame(memory.dc, frame);
+    std::vector<std::uint32_t> expected = PixelsOf(window.dc);
+    const std::vector<std::uint32_t> source = PixelsOf(memory.dc);
+    for (int row = 0; row < height; ++row) {
+      for (int col = 0; col < width; ++col) {
+        expected[(toY + row) * (kWidth + 4) + toX + col] = source[(y + row) * kWidth + x + col];
+      }
+    }
+    BitBlt(window.dc, toX, toY, width, height, memory.dc, x, y, SRCCOPY);
+    EXPECT_TRUE(PixelsOf(window.dc) == expected) << "frame at " << frame;
+  }
+}
+
 // The same box of a window, copied from another place in the bitmap.
 TEST(RecordTest, ACopyFromAnotherPlaceIsWhole) {
   Memory memory;
