@@ -123,6 +123,16 @@ struct Record {
     }
     for (; c < end; ++c) m[c] &= kDrawn;
   }
+  // After a fill of the whole bitmap with `pixel`: it holds nothing else,
+  // and differs from any earlier copy.
+  void FilledWhole(std::uint32_t fillPixel) {
+    if (!kept) return;
+    uniform = true;
+    pixel = fillPixel;
+    std::memset(marks.data(), kClean, marks.size());
+    written = 1;
+    copiedTo = nullptr;
+  }
   // Adds a write of `box` (already cut to the surface, and not empty).
   void Wrote(const Box& box) {
     if (!kept) return;

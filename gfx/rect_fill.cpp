@@ -48,41 +48,30 @@ void FillRun(std::uint32_t* p, std::int64_t count, std::uint32_t pixel) {
   }
 }
 
-// FillRect over the whole of a memory context's surface. When the surface
-// already holds `pixel` outside its drawn chunks, only those are refilled
-// (see gfx/record.h).
-void FillWhole(DcObject& context, std::uint32_t pixel) {
+// A FillRect over the whole of a memory context's surface, when the surface
+// already holds `pixel` outside its drawn chunks: only those are refilled
+// (see gfx/record.h). False, having done nothing, when the record cannot
+// tell.
+bool RefillDrawn(DcObject& context, std::uint32_t pixel) {
   const Surface& s = context.target;
   Record& record = context.record;
-  if (record.kept && record.uniform && record.pixel == pixel) {
-    const auto chunks = static_cast<std::int64_t>(record.marks.size());
-    record.ForEachRun(0, chunks, kDrawn, [&](std::int64_t c, std::int64_t e) {
-      const std::int64_t from = c * kChunkPixels;
-      const std::int64_t to = std::min(e * kChunkPixels, record.pixelCount);
-      // What a frame draws goes on from row to row, so the same columns two
-      // rows down are likely runs to come: asked for now, they are in the
-      // cache when their turn comes (a 50 ms tick finds the surface out of
-      // the cache, and the jumps are too far for the processor to guess).
-      for (std::int64_t ahead = from + 2 * record.width;
-           ahead < std::min(to + 2 * record.width, record.pixelCount); ahead += kChunkPixels)
-        __builtin_prefetch(s.pixels + ahead, 1);
-      FillRun(s.pixels + from, to - from, pixel);
-      std::memset(record.marks.data() + c, kRestored, static_cast<std::size_t>(e - c));
-      record.written = 1;
-    });
-    return;
-  }
-  if (s.stride == s.width) {
-    FillRun(s.pixels, std::int64_t{s.width} * s.height, pixel);
-  } else {
-    for (std::int64_t y = 0; y < s.height; ++y) FillRun(s.pixels + y * s.stride, s.width, pixel);
-  }
-  if (!record.kept) return;
-  record.uniform = true;
-  record.pixel = pixel;
-  std::fill(record.marks.begin(), record.marks.end(), kClean);
-  record.written = 1;
-  record.copiedTo = nullptr;
+  if (!record.kept || !record.uniform || record.pixel != pixel) return false;
+  const auto chunks = static_cast<std::int64_t>(record.marks.size());
+  record.ForEachRun(0, chunks, kDrawn, [&](std::int64_t c, std::int64_t e) {
+    const std::int64_t from = c * kChunkPixels;
+    const std::int64_t to = std::min(e * kChunkPixels, record.pixelCount);
+    // What a frame draws goes on from row to row, so the same columns two
+    // rows down are likely runs to come: asked for now, they are in the
+    // cache when their turn comes (a 50 ms tick finds the surface out of
+    // the cache, and the jumps are too far for the processor to guess).
+    for (std::int64_t ahead = from + 2 * record.width;
+         ahead < std::min(to + 2 * record.width, record.pixelCount); ahead += kChunkPixels)
+      __builtin_prefetch(s.pixels + ahead, 1);
+    FillRun(s.pixels + from, to - from, pixel);
+    std::memset(record.marks.data() + c, kRestored, static_cast<std::size_t>(e - c));
+    record.written = 1;
+  });
+  return true;
 }
 
 }  // namespace
@@ -101,22 +90,20 @@ int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush) {
   const Surface& s = context->target;
   const Box clip = ClipToSurface({box->left, box->top, box->right, box->bottom}, s);
   if (clip.Empty()) return 1;
-  if (!context->surfaceContext && clip.left == 0 && clip.top == 0 && clip.right == s.width &&
-      clip.bottom == s.height) {
-    FillWhole(*context, fill->pixel);
-    return 1;
-  }
+  const bool whole = !context->surfaceContext && clip.left == 0 && clip.top == 0 &&
+                     clip.right == s.width && clip.bottom == s.height;
+  if (whole && RefillDrawn(*context, fill->pixel)) return 1;
   AddDamage(*context, clip);
   const std::int64_t width = clip.right - clip.left;
   if (width == s.stride) {
-    // Whole rows with no gap between them (a full-surface fill, every
-    // frame): one run.
+    // Whole rows with no gap between them (a full-surface fill): one run.
     const std::int64_t count = width * (clip.bottom - clip.top);
     FillRun(s.pixels + clip.top * s.stride, count, fill->pixel);
-    return 1;
+  } else {
+    for (std::int64_t y = clip.top; y < clip.bottom; ++y) {
+      FillRun(s.pixels + y * s.stride + clip.left, width, fill->pixel);
+    }
   }
-  for (std::int64_t y = clip.top; y < clip.bottom; ++y) {
-    FillRun(s.pixels + y * s.stride + clip.left, width, fill->pixel);
-  }
+  if (whole) context->record.FilledWhole(fill->pixel);
   return 1;
 }
