@@ -144,7 +144,8 @@ void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& recor
 // marks may differ, and when nothing was written, nothing does. Either way
 // the copy is remembered for the next one.
 void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& to,
-                     DcObject& sourceContext, const Area& from, const Box& box) {
+                     DcObject& sourceContext, const void* sourceHandle, const Area& from,
+                     const Box& box) {
   Record& record = sourceContext.record;
   const std::int64_t dx = from.x - to.x, dy = from.y - to.y;
   const bool repeat = record.kept && record.copiedTo == destHandle &&
@@ -164,6 +165,8 @@ void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& 
   if (!record.kept) return;
   record.ForgetRestored(firstChunk, endChunk);
   record.written = 0;
+  // SetPixel's quick path does not set the written flag (see PixelTarget).
+  if (pixelTarget.dc == sourceHandle) ForgetPixelTarget();
   record.copiedTo = destHandle;
   record.destinationWrites = destContext.writes;
   record.copied = box;
@@ -192,7 +195,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
   const Area toArea{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
   const Area fromArea{clip.left + dx, clip.top + dy, toArea.width, toArea.height};
   if (to->surfaceContext && !from->surfaceContext) {
-    CopyIntoSurface(*to, dest, toArea, *from, fromArea, clip);
+    CopyIntoSurface(*to, dest, toArea, *from, source, fromArea, clip);
   } else if (to->surfaceContext) {
     CopyChangedRows(*to, toArea, from->target, fromArea);
   } else {

@@ -172,13 +172,19 @@ void* AddObject(Object* object);
 // Frees the object and its slot. The handle is invalid afterwards.
 void RemoveObject(const void* handle);
 
-// The memory context that was last given a bitmap, and that bitmap's pixels.
-// A frame sets thousands of single pixels in one context; this spares each
-// of those SetPixel calls the handle lookup. Only SelectObject (a bitmap into
-// a memory context) and the release of that context change it, and nothing
-// on SetPixel's own path does, so that a caller's loop of SetPixel calls,
-// inlined, keeps it in registers. A selected bitmap cannot be deleted, so
-// the pixels live as long as the context keeps it.
+// The memory context that was last given a bitmap, or that last set a pixel,
+// and that bitmap's pixels. A frame sets thousands of single pixels in one
+// context; this spares each of those SetPixel calls the handle lookup.
+// SetPixel's own quick path never changes it, so that a caller's loop of
+// SetPixel calls, inlined, keeps it in registers. A selected bitmap cannot
+// be deleted, so the pixels live as long as the context keeps it.
+//
+// Only a context that keeps a record is kept at hand: the quick path marks
+// the pixel's chunk, and a recorded bitmap's stride is its width. While a
+// context is the target its record counts as written, so the quick path
+// need not say so: the copy that clears the written flag also forgets the
+// target, and the next SetPixel there takes the long way and makes it the
+// target again.
 //
 // The drawing layer is for one thread: the handle table, this and the
 // ellipse's kept shapes are plain globals, unlocked.
@@ -187,26 +193,17 @@ struct PixelTarget {
   std::uint32_t* pixels = nullptr;
   std::size_t width = 0;  // size_t, not int: stores of pixels cannot alias it
   std::size_t height = 0;
-  std::ptrdiff_t stride = 0;
-  // The context's record (gfx/record.h): its marks and its written flag.
-  std::uint8_t* marks = nullptr;
-  std::int64_t* written = nullptr;
+  std::uint8_t* marks = nullptr;  // the context's record's (gfx/record.h)
 };
 extern PixelTarget pixelTarget;
-// Only a context that keeps a record is kept at hand, so that SetPixel's
-// quick path always has one to mark.
 inline void RememberPixelTarget(const void* dc, const Surface& s, Record& record) {
   if (!record.kept) {
     pixelTarget = PixelTarget{};
     return;
   }
-  pixelTarget = {dc,
-                 s.pixels,
-                 static_cast<std::size_t>(s.width),
-                 static_cast<std::size_t>(s.height),
-                 s.stride,
-                 record.marks.data(),
-                 &record.written};
+  record.written = 1;
+  pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
+                 static_cast<std::size_t>(s.height), record.marks.data()};
 }
 inline void ForgetPixelTarget() {
   pixelTarget = PixelTarget{};

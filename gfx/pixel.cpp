@@ -15,8 +15,8 @@ COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, 
   return color;
 }
 
-// Every call whose context is not the remembered one. Changes nothing that
-// SetPixel reads from pixelTarget.
+// Every call whose context is not the remembered one. A memory context that
+// keeps a record becomes the remembered one.
 [[gnu::noinline]] COLORREF SetPixelLookingUp(HDC dc, int x, int y, COLORREF color) {
   DcObject* context = LookUpDc(dc);
   if (context == nullptr) return CLR_INVALID;
@@ -27,6 +27,7 @@ COLORREF StoreWithDamage(DcObject& context, std::uint32_t* pixel, int x, int y, 
   if (context->surfaceContext) return StoreWithDamage(*context, pixel, x, y, color);
   context->record.Wrote({x, y, std::int64_t{x} + 1, std::int64_t{y} + 1});
   *pixel = PixelFromColor(color);
+  RememberPixelTarget(dc, s, context->record);
   return color;
 }
 
@@ -44,10 +45,15 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
   if (!PixelInSurface(x, y, target.width, target.height)) return CLR_INVALID;
   color &= 0xFFFFFFu;
-  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * target.stride + x;
-  target.pixels[at] = PixelFromColor(color);
-  target.marks[static_cast<std::size_t>(at) / std::size_t{kChunkPixels}] = kDrawn;
-  *target.written = 1;
+  const std::size_t at = static_cast<std::size_t>(y) * target.width + static_cast<std::size_t>(x);
+  // Most single pixels of a frame are set to the colour they already hold
+  // (an outline sampled far finer than its pixels): one load spares those
+  // the stores, and a pixel left as it was is nothing the record must know.
+  const std::uint32_t value = PixelFromColor(color);
+  if (target.pixels[at] != value) {
+    target.pixels[at] = value;
+    target.marks[at / std::size_t{kChunkPixels}] = kDrawn;
+  }
   return color;
 }
 
