@@ -1,6 +1,10 @@
 // BitBlt.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/clip.h"
 #include "gfx/damage.h"
 
@@ -138,11 +142,110 @@ void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& recor
   });
 }
 
+// Of the 16 pixels at a and at b, those that differ: bit i for pixel i.
+[[gnu::always_inline]] inline unsigned DifferingPixels(const std::uint32_t* a,
+                                                       const std::uint32_t* b) {
+  static_assert(kChunkPixels == 16, "one bit per pixel of a chunk");
+#if defined(__SSE2__)
+  const auto* va = reinterpret_cast<const __m128i*>(a);
+  const auto* vb = reinterpret_cast<const __m128i*>(b);
+  const __m128i same0 = _mm_cmpeq_epi32(_mm_loadu_si128(va), _mm_loadu_si128(vb));
+  const __m128i same1 = _mm_cmpeq_epi32(_mm_loadu_si128(va + 1), _mm_loadu_si128(vb + 1));
+  const __m128i same2 = _mm_cmpeq_epi32(_mm_loadu_si128(va + 2), _mm_loadu_si128(vb + 2));
+  const __m128i same3 = _mm_cmpeq_epi32(_mm_loadu_si128(va + 3), _mm_loadu_si128(vb + 3));
+  // Narrowed to one byte per pixel: all ones where equal.
+  const __m128i bytes =
+      _mm_packs_epi16(_mm_packs_epi32(same0, same1), _mm_packs_epi32(same2, same3));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0xFFFFu;
+#else
+  unsigned differing = 0;
+  for (int i = 0; i < 16; ++i) differing |= unsigned{a[i] != b[i]} << i;
+  return differing;
+#endif
+}
+
+// The repeated copy of whole rows of a bitmap whose rows are whole chunks,
+// into other pixels: each marked chunk lies in one row of the area, so it is
+// compared in one pass and, where it differs, copied whole (its equal pixels
+// are rewritten with what they hold). The damage is the bounding box of the
+// pixels that differed, as for ChangedCopy. The restored marks are forgotten
+// on the way.
+void CopyMarkedRowChunks(DcObject& destContext, const Area& to, Record& record,
+                         const Surface& source, std::int64_t firstChunk, std::int64_t endChunk) {
+  const Surface& dest = destContext.target;
+  const std::int64_t perRow = record.width / kChunkPixels;
+  const std::int64_t inAhead = 2 * record.width, outAhead = 2 * dest.stride;
+  // The area's row of the chunks at hand, the chunk that ends it, and where
+  // chunk c goes: out + c * kChunkPixels.
+  std::int64_t row = 0, rowEnd = firstChunk + perRow;
+  std::uint32_t* out = dest.pixels + to.y * dest.stride + to.x - firstChunk * kChunkPixels;
+  // The box of what changed, in the area's coordinates; empty at first.
+  std::int64_t left = to.width, right = 0, top = to.height, bottom = 0;
+  auto copy = [&](std::int64_t c) __attribute__((always_inline)) {
+    while (c >= rowEnd) {
+      ++row, rowEnd += perRow;
+      out += dest.stride - record.width;
+    }
+    const std::uint32_t* from = source.pixels + c * kChunkPixels;
+    std::uint32_t* into = out + c * kChunkPixels;
+    // The same columns two rows down are likely chunks to come; a 50 ms
+    // tick finds both surfaces out of the cache.
+    if (row + 2 < to.height) {
+      __builtin_prefetch(from + inAhead, 0);
+      __builtin_prefetch(into + outAhead, 1);
+      __builtin_prefetch(into + outAhead + kChunkPixels - 1, 1);
+    }
+    const unsigned differing = DifferingPixels(into, from);
+    if (differing == 0) return;
+    std::memcpy(into, from, kChunkPixels * sizeof(std::uint32_t));
+    const std::int64_t column = (c - (rowEnd - perRow)) * kChunkPixels;
+    left = std::min<std::int64_t>(left, column + __builtin_ctz(differing));
+    right = std::max<std::int64_t>(right, column + 32 - __builtin_clz(differing));
+    top = std::min(top, row), bottom = row + 1;
+  };
+  std::uint8_t* const m = record.marks.data();
+  const std::uint64_t markedInEight = (kDrawn | kRestored) * std::uint64_t{0x0101010101010101u};
+  const std::uint64_t restoredInEight = kRestored * std::uint64_t{0x0101010101010101u};
+  // Eight marks at a time, one bit set in `marked` for each marked chunk
+  // (a mark has one bit at most); the restored ones are then forgotten.
+  auto copyEight = [&](std::int64_t at, std::uint64_t w) __attribute__((always_inline)) {
+    for (std::uint64_t marked = w & markedInEight; marked != 0; marked &= marked - 1) {
+      copy(at + __builtin_ctzll(marked) / 8);
+    }
+    if ((w & restoredInEight) == 0) return;
+    w &= ~restoredInEight;
+    std::memcpy(m + at, &w, sizeof w);
+  };
+  std::int64_t c = firstChunk;
+  // Past unmarked chunks 32 at a time, the way a frame's few marked rows
+  // leave most of them.
+  for (; c + 32 <= endChunk; c += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, m + c, sizeof w);
+    if (((w[0] | w[1] | w[2] | w[3]) & markedInEight) == 0) continue;
+    for (int i = 0; i < 4; ++i) {
+      if ((w[i] & markedInEight) != 0) copyEight(c + 8 * i, w[i]);
+    }
+  }
+  for (; c + 8 <= endChunk; c += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, m + c, sizeof w);
+    if ((w & markedInEight) != 0) copyEight(c, w);
+  }
+  for (; c < endChunk; ++c) {
+    if ((m[c] & (kDrawn | kRestored)) != 0) copy(c);
+    m[c] &= kDrawn;
+  }
+  AddDamage(destContext, to.x + left, to.y + top, to.x + right, to.y + bottom);
+}
+
 // A copy from a memory context into a surface context (a window's pixels).
 // When it repeats the source's last copy (same destination and box) and
 // nothing else wrote the destination since, only what the source's record
-// marks may differ, and when nothing was written, nothing does. Either way
-// the copy is remembered for the next one.
+// marks may differ, and when nothing was written, nothing does: the marked
+// chunks are compared one by one where the area is whole rows of whole
+// chunks (as a window's copy of its frame is), else cut into rows. Either
+// way the copy is remembered for the next one.
 void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& to,
                      DcObject& sourceContext, const void* sourceHandle, const Area& from,
                      const Box& box) {
@@ -157,13 +260,21 @@ void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& 
   // The chunks holding the area's source rows.
   const std::int64_t firstChunk = Record::ChunkOf(from.y * record.width);
   const std::int64_t endChunk = Record::ChunkOf((from.y + to.height) * record.width - 1) + 1;
-  if (repeat) {
-    CopyMarkedChunks(destContext, to, record, sourceContext.target, from, firstChunk, endChunk);
+  const Surface& source = sourceContext.target;
+  // Whole rows, each a whole number of chunks, into other pixels.
+  const bool rowChunks = from.x == 0 && to.width == record.width &&
+                         record.width % kChunkPixels == 0 && source.stride == record.width &&
+                         destContext.target.pixels != source.pixels;
+  if (repeat && rowChunks) {
+    CopyMarkedRowChunks(destContext, to, record, source, firstChunk, endChunk);
+  } else if (repeat) {
+    CopyMarkedChunks(destContext, to, record, source, from, firstChunk, endChunk);
+    record.ForgetRestored(firstChunk, endChunk);
   } else {
-    CopyChangedRows(destContext, to, sourceContext.target, from);
+    CopyChangedRows(destContext, to, source, from);
+    if (!record.kept) return;
+    record.ForgetRestored(firstChunk, endChunk);
   }
-  if (!record.kept) return;
-  record.ForgetRestored(firstChunk, endChunk);
   record.written = 0;
   // SetPixel's quick path does not set the written flag (see PixelTarget).
   if (pixelTarget.dc == sourceHandle) ForgetPixelTarget();

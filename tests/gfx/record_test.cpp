@@ -4,7 +4,9 @@
 // pixels a plain full repaint and full copy give, whatever came before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gfx/surface.h"
@@ -20,12 +22,12 @@ HBRUSH Stock(int brush) {
   return static_cast<HBRUSH>(GetStockObject(brush));
 }
 
-// A memory context with a kWidth x kHeight bitmap, made last so that it is
-// the context SetPixel keeps at hand.
+// A memory context with a kWidth x kHeight bitmap (unless told otherwise),
+// made last so that it is the context SetPixel keeps at hand.
 struct Memory {
-  Memory() {
+  explicit Memory(int width = kWidth, int height = kHeight) {
     dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+    bitmap = CreateCompatibleBitmap(dc, width, height);
     original = SelectObject(dc, bitmap);
   }
   ~Memory() {
@@ -40,9 +42,9 @@ struct Memory {
 
 // A window's pixels and the surface context over them.
 struct Window {
-  explicit Window(int width = kWidth, int height = kHeight)
-      : pixels(static_cast<std::size_t>(width) * height, 0),
-        dc(gfx::CreateSurfaceDC({pixels.data(), width, height, width})) {}
+  explicit Window(int width = kWidth, int height = kHeight, int stride = 0)
+      : pixels(static_cast<std::size_t>(stride > 0 ? stride : width) * height, 0),
+        dc(gfx::CreateSurfaceDC({pixels.data(), width, height, stride > 0 ? stride : width})) {}
   ~Window() { gfx::DestroySurfaceDC(dc); }
   std::vector<std::uint32_t> pixels;
   HDC dc;
@@ -265,6 +267,57 @@ TEST(RecordTest, RepeatedCopiesOfAPartAreAsPlainOnes) {
     }
     BitBlt(window.dc, toX, toY, width, height, memory.dc, x, y, SRCCOPY);
     EXPECT_TRUE(PixelsOf(window.dc) == expected) << "frame at " << frame;
+  }
+}
+
+// Frames copied again and again into a window as wide as a bitmap whose rows
+// are whole chunks (64 pixels, four of them), as the program copies its
+// frames; the window is one row shorter, and its rows lie further apart than
+// the bitmap's. Each copy is a plain one, and its damage is the box of the
+// pixels that changed, to the pixel, at the ends of chunks too.
+TEST(RecordTest, RepeatedCopiesOfWholeChunkRowsAreAsPlainOnes) {
+  const int width = 64, height = 12, shown = 11, stride = 70;
+  Memory memory(width, height);
+  Window window(width, shown, stride);
+  const RECT whole{0, 0, width, height};
+  struct Drawn {
+    int ellipseX, ellipseY, pixelX, pixelY;
+  };
+  const Drawn frames[] = {{2, 1, 15, 0},  {20, 6, 16, 4}, {20, 6, 16, 4},
+                          {33, 3, 47, 7}, {5, 8, 31, 1},  {58, 0, 32, 6},
+                          {1, 9, 0, 11},  {1, 9, 0, 11},  {40, 5, 63, 10}};
+  auto draw = [&](HDC dc, const Drawn& frame) {
+    FillRect(dc, &whole, Stock(LTGRAY_BRUSH));
+    Ellipse(dc, frame.ellipseX, frame.ellipseY, frame.ellipseX + 5, frame.ellipseY + 3);
+    SetPixel(dc, frame.pixelX, frame.pixelY, kBlack);
+  };
+  for (const Drawn& frame : frames) {
+    Memory fresh(width, height);
+    draw(fresh.dc, frame);
+    draw(memory.dc, frame);
+    const std::string what = "frame with the ellipse at " + std::to_string(frame.ellipseX) + "," +
+                             std::to_string(frame.ellipseY) + " and the pixel at " +
+                             std::to_string(frame.pixelX) + "," + std::to_string(frame.pixelY);
+    const std::vector<std::uint32_t> before = PixelsOf(window.dc);
+    const std::vector<std::uint32_t> source = PixelsOf(memory.dc);
+    ASSERT_TRUE(source == PixelsOf(fresh.dc)) << what << ": not a plain repaint";
+    const std::vector<std::uint32_t> expected(source.begin(), source.begin() + width * shown);
+    RECT changed{width, shown, 0, 0};
+    for (int i = 0; i < width * shown; ++i) {
+      if (before[i] == expected[i]) continue;
+      changed = {std::min<LONG>(changed.left, i % width), std::min<LONG>(changed.top, i / width),
+                 std::max<LONG>(changed.right, i % width + 1),
+                 std::max<LONG>(changed.bottom, i / width + 1)};
+    }
+    if (changed.right == 0) changed = {0, 0, 0, 0};
+    gfx::TakeDamage(window.dc);
+    BitBlt(window.dc, 0, 0, width, height, memory.dc, 0, 0, SRCCOPY);
+    EXPECT_TRUE(PixelsOf(window.dc) == expected) << what;
+    const RECT damage = gfx::TakeDamage(window.dc);
+    EXPECT_EQ(damage.left, changed.left) << what;
+    EXPECT_EQ(damage.top, changed.top) << what;
+    EXPECT_EQ(damage.right, changed.right) << what;
+    EXPECT_EQ(damage.bottom, changed.bottom) << what;
   }
 }
 
