@@ -2,7 +2,10 @@
 # Instructions per call of the frame and of the drawing calls it makes,
 # counted by callgrind over frelna-bench's DrawFrame benchmark. Unlike the
 # benchmark's timings, the counts do not move with the machine's load, so
-# they are the yardstick for changes to the drawing code.
+# they are the yardstick for changes to the drawing code. The benchmark
+# runs for half a second of its own time, a thousand calls or more under
+# callgrind: with fewer, the first call's whole fill of a fresh bitmap
+# weighs in the averages and moves them with the number of calls.
 #
 #   bench/count-instructions.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -15,7 +18,7 @@ command -v valgrind >/dev/null || { echo "count-instructions: valgrind is not in
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --toggle-collect='DrawFrame()' \
-  "$bench" --benchmark_filter='^DrawFrame' --benchmark_min_time=0.05 --benchmark_repetitions=1 \
+  "$bench" --benchmark_filter='^DrawFrame' --benchmark_min_time=0.5 --benchmark_repetitions=1 \
   >/dev/null 2>"$out/valgrind.log" || { cat "$out/valgrind.log" >&2; exit 1; }
 python3 "$root/bench/callgrind_calls.py" "$out/callgrind.out" \
   DrawFrame DrawHead DrawEar ComputeEarOutline SetPixel CreatePolygonRgn FillRgn FillRect \
