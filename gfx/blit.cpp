@@ -117,9 +117,8 @@ void CopyChangedRows(DcObject& destContext, const Area& to, const Surface& sourc
 }
 
 // Of the area, only the parts of the source's chunks that the record marks.
-void CopyMarkedChunks(DcObject& destContext, const Area& to, const Record& record,
-                      const Surface& source, const Area& from, std::int64_t firstChunk,
-                      std::int64_t endChunk) {
+void CopyMarkedChunks(DcObject& destContext, const Area& to, Record& record, const Surface& source,
+                      const Area& from, std::int64_t firstChunk, std::int64_t endChunk) {
   ChangedCopy copy(destContext, to, source, from);
   copy.PrefetchBelow();
   const std::int64_t width = record.width;

@@ -84,9 +84,10 @@ struct Record {
     std::memset(marks.data() + first, kDrawn, static_cast<std::size_t>(last - first + 1));
   }
   // Calls run(c, e) for each run [c, e) of chunks in [begin, end) whose
-  // marks have a bit of `bits`, in order.
+  // marks have a bit of `bits`, in order. run may rewrite the marks of its
+  // own run: the walk has read them, and never goes back.
   template <typename Run>
-  void ForEachRun(std::int64_t begin, std::int64_t end, std::uint8_t bits, Run run) const {
+  void ForEachRun(std::int64_t begin, std::int64_t end, std::uint8_t bits, Run run) {
     const std::uint8_t* m = marks.data();
     const std::uint64_t inEight = bits * std::uint64_t{0x0101010101010101u};
     std::int64_t c = begin;
