@@ -175,9 +175,8 @@ void RemoveObject(const void* handle);
 // The memory context that was last given a bitmap, or that last set a pixel,
 // and that bitmap's pixels. A frame sets thousands of single pixels in one
 // context; this spares each of those SetPixel calls the handle lookup.
-// SetPixel's own quick path never changes it, so that a caller's loop of
-// SetPixel calls, inlined, keeps it in registers. A selected bitmap cannot
-// be deleted, so the pixels live as long as the context keeps it.
+// SetPixel's own quick path only reads it. A selected bitmap cannot be
+// deleted, so the pixels live as long as the context keeps it.
 //
 // Only a context that keeps a record is kept at hand: the quick path marks
 // the pixel's chunk, and a recorded bitmap's stride is its width. While a

@@ -39,8 +39,7 @@ using namespace gfx;
 // Every surface here holds 24-bit colour, so the colour set is the colour
 // asked for (its top byte dropped). Outside the pixels: -1, nothing set.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
-  // A copy, read whole before any test: an inlined loop of calls can then
-  // load it once.
+  // A copy, read whole before any test.
   const PixelTarget target = pixelTarget;
   if (dc != target.dc) return SetPixelLookingUp(dc, x, y, color);
   if (!PixelInSurface(x, y, target.width, target.height)) return CLR_INVALID;
