@@ -255,7 +255,7 @@ void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& 
                       record.copied.left == box.left && record.copied.top == box.top &&
                       record.copied.right == box.right && record.copied.bottom == box.bottom &&
                       record.dx == dx && record.dy == dy;
-  if (repeat && record.written == 0) return;
+  if (repeat && !record.written) return;
   // The chunks holding the area's source rows.
   const std::int64_t firstChunk = Record::ChunkOf(from.y * record.width);
   const std::int64_t endChunk = Record::ChunkOf((from.y + to.height) * record.width - 1) + 1;
@@ -274,7 +274,7 @@ void CopyIntoSurface(DcObject& destContext, const void* destHandle, const Area& 
     if (!record.kept) return;
     record.ForgetRestored(firstChunk, endChunk);
   }
-  record.written = 0;
+  record.written = false;
   // SetPixel's quick path does not set the written flag (see PixelTarget).
   if (pixelTarget.dc == sourceHandle) ForgetPixelTarget();
   record.copiedTo = destHandle;

@@ -200,7 +200,7 @@ inline void RememberPixelTarget(const void* dc, const Surface& s, Record& record
     pixelTarget = PixelTarget{};
     return;
   }
-  record.written = 1;
+  record.written = true;
   pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
                  static_cast<std::size_t>(s.height), record.marks.data()};
 }

@@ -52,9 +52,9 @@ struct Record {
   std::int64_t width = 0;           // the bitmap's, which is also its stride
   std::int64_t pixelCount = 0;      // width * height
   std::vector<std::uint8_t> marks;  // one per chunk
-  // Nonzero when anything was written since the last copy; an int64 so
-  // that SetPixel's store of it cannot alias a pixel.
-  std::int64_t written = 1;
+  // Anything written since the last copy (while the context is the pixel
+  // target, SetPixel counts on this being set: see PixelTarget).
+  bool written = true;
   // The last copy: its destination (null: none remembered), that context's
   // count of writes just after it, the destination box and the offset from
   // it to the source.
@@ -73,7 +73,7 @@ struct Record {
     width = bitmapWidth;
     pixelCount = count;
     marks.assign(kept ? static_cast<std::size_t>(ChunkOf(count + kChunkPixels - 1)) : 0, kClean);
-    written = 1;
+    written = true;
     copiedTo = nullptr;
   }
   static std::int64_t ChunkOf(std::int64_t pixelIndex) { return pixelIndex / kChunkPixels; }
@@ -131,7 +131,7 @@ struct Record {
     uniform = true;
     pixel = fillPixel;
     std::memset(marks.data(), kClean, marks.size());
-    written = 1;
+    written = true;
     copiedTo = nullptr;
   }
   // Adds a write of `box` (already cut to the surface, and not empty).
@@ -142,7 +142,7 @@ struct Record {
     } else {
       for (std::int64_t y = box.top; y < box.bottom; ++y) MarkRow(y, box.left, box.right);
     }
-    written = 1;
+    written = true;
   }
 };
 

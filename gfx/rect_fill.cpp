@@ -69,7 +69,7 @@ bool RefillDrawn(DcObject& context, std::uint32_t pixel) {
       __builtin_prefetch(s.pixels + ahead, 1);
     FillRun(s.pixels + from, to - from, pixel);
     std::memset(record.marks.data() + c, kRestored, static_cast<std::size_t>(e - c));
-    record.written = 1;
+    record.written = true;
   });
   return true;
 }

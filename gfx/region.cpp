@@ -80,7 +80,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   AddRegionDamage(*context, *region, clip);
   // A memory context's record takes each span as it is filled.
   Record* record = !context->surfaceContext && context->record.kept ? &context->record : nullptr;
-  if (record != nullptr) record->written = 1;
+  if (record != nullptr) record->written = true;
   const std::uint32_t pixel = fill->pixel;
   ForEachSpan(*region, static_cast<int>(clip.top), static_cast<int>(clip.bottom), region->scratch,
               [&](int y, std::int64_t left, std::int64_t right) {
