@@ -94,6 +94,23 @@ for i in 000 001 002; do
 done
 [[ -z $(hidden_files linked)$(hidden_files other) ]] || fail "frame through a link left temporary files"
 
+# A replaced file keeps its permissions, through a link too; a new one gets
+# those the umask leaves.
+echo old >private.png && chmod 600 private.png
+echo old >other/shared.png && chmod 640 other/shared.png
+ln -s other/shared.png to-shared
+rm -f fresh.png
+umask_before=$(umask)
+umask 022
+for case in "private.png 600" "to-shared 640" "fresh.png 644"; do
+  read -r name mode <<<"$case"
+  run --sheet "$work/$name"
+  ((status == 0)) || fail "--sheet $name: status $status ($err)"
+  cmp -s "$name" sheet.png || fail "--sheet $name: not the sheet"
+  [[ $(stat -L -c %a "$name") == "$mode" ]] || fail "--sheet $name: mode $(stat -L -c %a "$name"), not $mode"
+done
+umask "$umask_before"
+
 run --count 2 --out "$work/to-dir"
 ((status == 0)) || fail "--out to-dir: status $status ($err)"
 [[ $(kind to-dir) == "link to dir" ]] || fail "--out to-dir: the link became $(kind to-dir)"

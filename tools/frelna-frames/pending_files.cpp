@@ -51,8 +51,12 @@ bool PendingFiles::Add(const std::string& target, const gfx::Surface& image, Png
   std::string temp = TempPathFor(target);
   int fd = mkstemp(temp.data());
   if (fd < 0) return Fail(target, std::strerror(errno), error);
-  // mkstemp makes the file private; give it the mode a new file gets.
-  fchmod(fd, mode_);
+  // mkstemp makes the file private. A file that replaces another keeps that
+  // one's permissions, as an edited file would (its set-id and sticky bits
+  // aside); a new one gets the mode a new file gets.
+  struct stat existing;
+  const bool replaces = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  fchmod(fd, replaces ? existing.st_mode & 0777 : mode_);
   std::FILE* stream = fdopen(fd, "wb");
   if (stream == nullptr) {
     std::string cause = std::strerror(errno);
