@@ -42,28 +42,24 @@ e2e_start_desktop() {
   # that loses may report it before it gives up: a desktop counts only once
   # its server is alive, holds the display's lock and its window manager
   # answers there. Otherwise both are stopped and it starts again.
+  e2e_start_with_tries "private X desktop" e2e_try_desktop
+}
+
+# e2e_start_with_tries WHAT TRY: runs TRY (e2e_try_desktop or e2e_try_server)
+# until it succeeds, stopping what each failed try started; fails after 5.
+e2e_start_with_tries() {
   local try
   for try in 1 2 3 4 5; do
-    e2e_try_desktop && return 0
-    echo "e2e: private desktop, try $try: $desktop_problem" >&2
+    "$2" && return 0
+    echo "e2e: $1, try $try: $desktop_problem" >&2
     e2e_stop_desktop
   done
-  fail "no private X desktop after 5 tries: $desktop_problem"
+  fail "no $1 after 5 tries: $desktop_problem"
 }
 
 # One try; sets desktop_problem when it fails.
 e2e_try_desktop() {
-  : >"$e2e_work/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
-    >>"$e2e_work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  e2e_pids+=("$xvfb_pid")
-  desktop_problem="Xvfb reported no display number"
-  poll 20 e2e_display_reported || return 1
-  DISPLAY=":$(head -n1 "$e2e_work/display")"
-  export DISPLAY
-  desktop_problem="Xvfb does not hold display $DISPLAY ($(tail -n2 "$e2e_work/xvfb.log" | tr '\n' ' '))"
-  poll 10 e2e_server_owns_display || return 1
+  e2e_try_server || return 1
   # Services that a private D-Bus session starts for the program (the
   # accessibility bus) must see this test's directories and display, not the
   # ones the session was started with, or concurrent tests share one bus.
@@ -76,6 +72,22 @@ e2e_try_desktop() {
   e2e_pids+=("$openbox_pid")
   desktop_problem="openbox does not answer on $DISPLAY ($(tail -n2 "$e2e_work/openbox.log" | tr '\n' ' '))"
   poll 20 e2e_wm_ready || return 1
+}
+
+# One try at the server alone: it counts once it is alive and holds the
+# display it reported. Sets DISPLAY and xvfb_pid, or desktop_problem.
+e2e_try_server() {
+  : >"$e2e_work/display"
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
+    >>"$e2e_work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  desktop_problem="Xvfb reported no display number"
+  poll 20 e2e_display_reported || return 1
+  DISPLAY=":$(head -n1 "$e2e_work/display")"
+  export DISPLAY
+  desktop_problem="Xvfb does not hold display $DISPLAY ($(tail -n2 "$e2e_work/xvfb.log" | tr '\n' ' '))"
+  poll 10 e2e_server_owns_display
 }
 
 # Stops the last try's server and window manager.

@@ -47,14 +47,15 @@ e2e_wait_exit "$frelna_pid" 10
 poll 10 wl_no_client_area || fail "the window stays on screen after the program ended"
 
 # The close button GTK draws at the right of its title bar, which is as high
-# as the fixed height less the 480 pixels of menu bar and client area.
+# as the window's fixed height less the 480 pixels of menu bar and client
+# area: half that height in from the top right corner of the window's
+# geometry (where the window is in its surface, inside the shadow).
 wl_launch "$1"
 poll 20 wl_find_client_area || fail "no client area 640 wide after a restart (last seen: ${client_w:-none}x${client_h:-})"
-read -r _ height < <(wl_toplevel_request set_min_size | tr -d ,)
+read -r left top width height < <(wl_xdg_surface_request set_window_geometry | tr -d ,)
 title=$((height - 480))
-top=$((client_y - (480 - client_h) - title))
-xdotool mousemove $((client_x + 640 - title / 2)) $((top + title / 2))
-poll 10 wl_pointer_in_window || fail "the pointer does not reach the window"
+wl_pointer_to $((left + width - title / 2)) $((top + title / 2)) ||
+  fail "the pointer does not reach the close button: $pointer_problem"
 xdotool click 1
 e2e_wait_exit "$frelna_pid" 10
 [[ "$exit_status" == 0 ]] || fail "close button: exit status $exit_status"

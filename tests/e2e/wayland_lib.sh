@@ -10,24 +10,26 @@
 # weston is the one thing these tests need that the X ones do not: without it
 # they are skipped (77, the SKIP_RETURN_CODE CMake gives them).
 wl_require_weston() {
-  if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/null; then
+  if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/null ||
+    ! command -v weston-debug >/dev/null; then
     echo "SKIP: weston is not installed" >&2
     exit 77
   fi
 }
 
 # A private X server (1024x768) for a nested weston and for xdotool; no
-# window manager. The program itself never sees its DISPLAY.
+# window manager. The program itself never sees its DISPLAY. As for the X
+# tests' desktops, a server that reports a display another test's server won
+# does not count (lib.sh: e2e_start_desktop).
 wl_start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_work/display" \
-    >"$e2e_work/xvfb.log" 2>&1 &
-  e2e_pids+=($!)
-  poll 20 grep -q '^[0-9]' "$e2e_work/display" || fail "Xvfb did not start"
-  DISPLAY=":$(head -n1 "$e2e_work/display")"
-  export DISPLAY
+  E2E_SCREEN=1024x768x24 e2e_start_with_tries "private X server" e2e_try_server
 }
 
 wl_socket=frelna-e2e
+# Where the pointer waits, in weston's output: near its bottom left corner,
+# which the program's windows never reach (weston places each whole on the
+# output, its shadow included, and the shadow takes no input).
+wl_pointer_corner=(2 765)
 
 # wl_start_weston headless|x11: a private weston on its own runtime directory
 # (mode 0700; the program's single-instance lock lives there too) with a black
@@ -43,6 +45,8 @@ wl_start_weston() {
   [[ -d "$XDG_RUNTIME_DIR" ]] || mkdir -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   # No animations either: a window is where it goes, as it is, once drawn.
+  # No key repeat: a key held down until a menu is up (see wl_popups_since)
+  # would otherwise repeat on a loaded machine, and move on to the next menu.
   cat >"$e2e_work/weston.ini" <<'EOF'
 [core]
 idle-time=0
@@ -55,8 +59,11 @@ startup-animation=none
 focus-animation=none
 [input-method]
 path=
+[keyboard]
+repeat-rate=0
 EOF
-  # --debug exposes the screenshooter, which weston grants no client otherwise.
+  # --debug exposes the screenshooter, which weston grants no client otherwise,
+  # and its scene graph (where it has put each window: wl_window_origin).
   local options=(--socket="$wl_socket" --idle-time=0 --use-pixman --debug --width=1024 --height=768
     --config="$e2e_work/weston.ini" --log="$e2e_work/weston.log")
   wl_mode=$1
@@ -70,7 +77,7 @@ EOF
     poll 20 wl_find_weston_window || fail "weston opened no X window"
     # Keys go to the X focus; the pointer waits in a corner of weston's
     # output, off the program's windows, where weston draws it too.
-    xdotool windowfocus --sync "$weston_window" mousemove 2 765
+    xdotool windowfocus --sync "$weston_window" mousemove "${wl_pointer_corner[@]}"
   fi
 }
 wl_find_weston_window() {
@@ -252,9 +259,71 @@ wl_popups_since() {
     END { exit !(popups >= want && configured && drawn) }'
 }
 
-# The pointer is over the main window: the last pointer focus the program was
-# told of is its surface.
-wl_pointer_in_window() {
-  grep -E '\] wl_pointer@[0-9]+\.(enter|leave)\(' "$e2e_work/protocol.log" | tail -n1 |
-    grep -qE "\.enter\([0-9]+, wl_surface@$wl_surface,"
+# Where weston has put the main window's surface (its shadow included), in
+# weston's output, which fills its X window: the position of the view of the
+# program's surface in weston's own scene graph. Sets view_x, view_y; fails
+# while weston shows no such view.
+wl_window_origin() {
+  local at
+  at=$(WAYLAND_DISPLAY="$wl_socket" timeout 10 weston-debug scene-graph 2>/dev/null |
+    awk -v view="PID $frelna_pid, surface ID $wl_surface," '
+      /^\tView / { ours = index($0, view) > 0 }
+      ours && /^\t\tposition: / { gsub(/[(),]/, " "); print int($2), int($3); exit }') || return 1
+  [[ -n "$at" ]] || return 1
+  read -r view_x view_y <<<"$at"
+}
+# The same twice in a row.
+wl_window_settled() {
+  wl_window_origin || return 1
+  local x=$view_x y=$view_y
+  wl_window_origin && ((view_x == x && view_y == y))
+}
+
+# wl_pointer_to X Y: moves the pointer to the point X, Y of the main window's
+# surface and returns once the program has been told that the pointer is
+# there. The surface's place on screen comes from weston itself, read again
+# for each try, never from a screenshot, which may be older. A try the
+# pointer does not arrive from moves it off the window again, to its corner,
+# so that the next try is a new motion over the window. Sets pointer_problem.
+wl_pointer_to() {
+  local try
+  for try in 1 2 3; do
+    poll 10 wl_window_settled || { pointer_problem="weston shows the window nowhere"; return 1; }
+    xdotool mousemove --window "$weston_window" $((view_x + $1)) $((view_y + $2))
+    poll 5 wl_pointer_at "$1" "$2" && return 0
+    pointer_problem="moved to $((view_x + $1)),$((view_y + $2)) for the window at $view_x,$view_y;"
+    pointer_problem+=" the program was last told: $(wl_last_pointer_event); weston draws the"
+    pointer_problem+=" pointer at $(wl_weston_cursor)"
+    echo "wl_pointer_to, try $try: $pointer_problem" >&2
+    xdotool mousemove --window "$weston_window" "${wl_pointer_corner[@]}"
+  done
+  return 1
+}
+
+# wl_pointer_at X Y: the program's last pointer events put the pointer over
+# its main window's surface, at X, Y: an enter there and no leave since, and
+# the last enter or motion at that point.
+wl_pointer_at() {
+  awk -v surface="wl_surface@$wl_surface," -v want="$1 $2" '
+    function at(n, a) { n = split($0, a, ", "); return int(a[n - 1]) " " int(a[n]) }
+    /\] wl_pointer@[0-9]+\.enter\(/ { inside = index($0, surface) > 0; where = at() }
+    /\] wl_pointer@[0-9]+\.leave\(/ { inside = 0 }
+    /\] wl_pointer@[0-9]+\.motion\(/ { where = at() }
+    END { exit !(inside && where == want) }' "$e2e_work/protocol.log"
+}
+# Where weston draws the pointer's image (the pointer less the image's hot
+# spot), from its scene graph: to tell, when the pointer does not arrive,
+# whether weston's pointer went where the X server's did.
+wl_weston_cursor() {
+  local at
+  at=$(WAYLAND_DISPLAY="$wl_socket" timeout 10 weston-debug scene-graph 2>/dev/null |
+    awk '/^\tView / { ours = index($0, "role wl_pointer-cursor,") > 0 }
+      ours && /^\t\tposition: / { sub(/^\t\tposition: /, ""); print; exit }') || true
+  echo "${at:-no place}"
+}
+wl_last_pointer_event() {
+  local event
+  event=$(grep -E '\] wl_pointer@[0-9]+\.(enter|leave|motion)\(' "$e2e_work/protocol.log" | tail -n1 |
+    sed 's/^\[[^]]*\] //') || true
+  echo "${event:-no pointer event}"
 }
