@@ -17,6 +17,12 @@ void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // retrieved: neither its close box nor its menu can be used then.
 void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A mouse button went down that none of the program's windows gets: the
+// window manager grabbed it (as it grabs Alt with a button, to move a
+// window). Like a button press of the program's own, it ends a press of Alt
+// alone, in its place among the queued input.
+void QueueButtonElsewhere();
+
 // Part of the client area needs repainting (exposed, restored); null means
 // all of it. Leads to WM_PAINT when nothing else waits.
 void InvalidateClient(HWND hwnd, const RECT* rect);

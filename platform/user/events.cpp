@@ -12,6 +12,10 @@ void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   PostToQueue(hwnd, message, wParam, lParam, true);
 }
 
+void QueueButtonElsewhere() {
+  PostButtonElsewhere();
+}
+
 void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = LookUpWindow(hwnd);
   if (hwnd != nullptr && window == nullptr) return;

@@ -13,6 +13,9 @@ namespace {
 struct Posted {
   MSG msg;
   bool onlyWhileEnabled;  // see PostToQueue
+  // Not a message: a mouse button the window manager took (see
+  // events::QueueButtonElsewhere), handled where it stands in the input.
+  bool buttonElsewhere = false;
 };
 
 struct Queue {
@@ -31,9 +34,25 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return message >= filterMin && message <= filterMax;
 }
 
+bool IsButtonDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+// A mouse button going down, in the program's windows or taken by the
+// window manager (which grabs Alt with a button to move windows), ends any
+// press of Alt alone: Alt's release then opens no menu.
+void EndAltAlone() {
+  for (Window* window : AllWindows()) window->altPressedAlone = false;
+}
+
 bool TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   auto& posted = TheQueue().posted;
   for (auto it = posted.begin(); it != posted.end();) {
+    if (it->buttonElsewhere) {
+      EndAltAlone();
+      it = posted.erase(it);
+      continue;
+    }
     const Window* window = it->msg.hwnd != nullptr ? LookUpWindow(it->msg.hwnd) : nullptr;
     if (it->msg.hwnd != nullptr && window == nullptr) {
       it = posted.erase(it);  // its window is gone
@@ -46,7 +65,10 @@ bool TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remo
     if ((filter == nullptr || it->msg.hwnd == filter) &&
         InRange(it->msg.message, filterMin, filterMax)) {
       *msg = it->msg;
-      if (remove) posted.erase(it);
+      if (remove) {
+        posted.erase(it);
+        if (IsButtonDown(msg->message)) EndAltAlone();
+      }
       return true;
     }
     ++it;
@@ -91,6 +113,12 @@ bool NextMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool onlyWhileEnabled) {
   TheQueue().posted.push_back(
       Posted{MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}}, onlyWhileEnabled});
+}
+
+void PostButtonElsewhere() {
+  Posted marker{MSG{}, false};
+  marker.buttonElsewhere = true;
+  TheQueue().posted.push_back(marker);
 }
 
 void ClearQueue() {

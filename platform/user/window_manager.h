@@ -123,6 +123,9 @@ void KillAllTimers();
 // then: a modal box that came up after it was queued has disabled its owner.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                  bool onlyWhileEnabled = false);
+// Appends a mouse button that went down out of the program's sight (see
+// events::QueueButtonElsewhere); it is handled, never retrieved.
+void PostButtonElsewhere();
 void ClearQueue();
 
 // ---- Dialog boxes (dialog_layout.cpp, dialog_box.cpp) ----

@@ -2,7 +2,9 @@
 # Alt pressed and released alone opens the menu. It does not when the window
 # manager took a key meanwhile (as it takes Alt+F4: here Alt+F6, bound to
 # nothing, so that the window stays), when another window had the focus
-# meanwhile, or when another key went down meanwhile.
+# meanwhile, when another key went down meanwhile, or when a mouse button
+# did: one the program gets (the right one, which it ignores) or one the
+# window manager takes (openbox binds Alt with the left one, to move windows).
 #   alt_key_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
 # openbox reads its configuration from the test's own XDG_CONFIG_HOME.
@@ -36,13 +38,15 @@ away_and_back() {
 # the picture: an open menu would take the click (and close) instead. Input
 # comes in order, so the click also shows that Alt's release was handled.
 click_client() { xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 1; }
-for case in "wm-key" "focus" "letter"; do
+for case in "wm-key" "focus" "letter" "click" "wm-click"; do
   activate "$frelna_window"
   xdotool keydown alt
   case $case in
     wm-key) xdotool key F6 ;;
     focus) away_and_back ;;
     letter) xdotool key a ;;
+    click) xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 3 ;;
+    wm-click) xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 1 ;;
   esac
   xdotool keyup alt
   click_client

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/user/user_fixture.h"
 #include "win32/windows.h"
@@ -129,9 +130,10 @@ TEST_F(DefaultProcessing, CloseDestroysTheWindow) {
 
 // What reaches the window while the keyboard is used: a key going down
 // (with Alt held, as the backends report it), the same key repeating, a key
-// coming up, or the focus going elsewhere.
+// coming up, the focus going elsewhere, a mouse button going down in the
+// window, or one going down that the window manager took.
 struct KeyStep {
-  enum Kind { kDown, kRepeat, kUp, kFocusLost } kind;
+  enum Kind { kDown, kRepeat, kUp, kFocusLost, kClick, kClickElsewhere } kind;
   UINT key = 0;
 };
 
@@ -160,6 +162,12 @@ void Play(HWND hwnd, const std::vector<KeyStep>& steps) {
       case KeyStep::kFocusLost:
         platform::headless::LoseFocus(hwnd);
         break;
+      case KeyStep::kClick:
+        platform::headless::Input(hwnd, WM_RBUTTONDOWN, 0, 0);
+        break;
+      case KeyStep::kClickElsewhere:
+        platform::events::QueueButtonElsewhere();
+        break;
     }
   }
 }
@@ -178,6 +186,8 @@ constexpr auto kDown = KeyStep::kDown;
 constexpr auto kRepeat = KeyStep::kRepeat;
 constexpr auto kUp = KeyStep::kUp;
 constexpr auto kFocusLost = KeyStep::kFocusLost;
+constexpr auto kClick = KeyStep::kClick;
+constexpr auto kClickElsewhere = KeyStep::kClickElsewhere;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuMode,
@@ -206,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
             {{kDown, VK_MENU}, {kFocusLost}, {kUp, VK_MENU}, {kDown, VK_MENU}, {kUp, VK_MENU}},
             1},
         MenuKeyCase{"FocusLostBeforeAlt", {{kFocusLost}, {kDown, VK_MENU}, {kUp, VK_MENU}}, 1},
+        // A mouse button went down while Alt was held: in the window, or
+        // taken by the window manager (Alt with a button moves windows).
+        MenuKeyCase{"AltWithAClick", {{kDown, VK_MENU}, {kClick}, {kUp, VK_MENU}}, 0},
+        MenuKeyCase{
+            "AltWithAClickElsewhere", {{kDown, VK_MENU}, {kClickElsewhere}, {kUp, VK_MENU}}, 0},
+        // Each counts where it stands among the input, though all of it is
+        // queued before any is dispatched.
+        MenuKeyCase{"ClickBeforeAlt", {{kClick}, {kDown, VK_MENU}, {kUp, VK_MENU}}, 1},
+        MenuKeyCase{
+            "ClickElsewhereBeforeAlt", {{kClickElsewhere}, {kDown, VK_MENU}, {kUp, VK_MENU}}, 1},
         MenuKeyCase{"LetterReleasedWithAlt", {{kUp, 'A'}}, 0},
         MenuKeyCase{"F1ReleasedWithAlt", {{kUp, VK_F1}}, 0},
         MenuKeyCase{"SpaceReleasedWithAlt", {{kUp, VK_SPACE}}, 0}),
