@@ -1,5 +1,6 @@
 // The main window's client area: shows the presented pixels, reports mouse
-// buttons and the parts the display lost (exposes).
+// buttons (its own, and those the window manager takes over it) and the parts
+// the display lost (exposes).
 #include <algorithm>
 
 #include "platform/events.h"
