@@ -289,9 +289,17 @@ wl_pointer_to() {
   local try
   for try in 1 2 3; do
     poll 10 wl_window_settled || { pointer_problem="weston shows the window nowhere"; return 1; }
-    xdotool mousemove --window "$weston_window" $((view_x + $1)) $((view_y + $2))
+    # A warp of the X pointer alone now and then leaves weston's pointer
+    # where it was on a loaded machine (6 of 30 runs of ten copies at once);
+    # a step away and back after it, two plain motions, brings weston's to
+    # the point (1 of 30).
+    xdotool mousemove --window "$weston_window" $((view_x + $1)) $((view_y + $2)) \
+      mousemove_relative -- 1 1 mousemove_relative -- -1 -1
     poll 5 wl_pointer_at "$1" "$2" && return 0
     pointer_problem="moved to $((view_x + $1)),$((view_y + $2)) for the window at $view_x,$view_y;"
+    pointer_problem+=" the X pointer is at $(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2);"
+    pointer_problem+=" weston's window is $(xdotool getwindowgeometry "$weston_window" 2>/dev/null |
+      tr -s ' \n' ' ');"
     pointer_problem+=" the program was last told: $(wl_last_pointer_event); weston draws the"
     pointer_problem+=" pointer at $(wl_weston_cursor)"
     echo "wl_pointer_to, try $try: $pointer_problem" >&2
