@@ -289,10 +289,10 @@ wl_pointer_to() {
   local try
   for try in 1 2 3; do
     poll 10 wl_window_settled || { pointer_problem="weston shows the window nowhere"; return 1; }
-    # A warp of the X pointer alone now and then leaves weston's pointer
-    # where it was on a loaded machine (6 of 30 runs of ten copies at once);
-    # a step away and back after it, two plain motions, brings weston's to
-    # the point (1 of 30).
+    # A step away and back after the warp, two plain motions besides it:
+    # on a loaded machine weston's pointer now and then stays behind the X
+    # pointer (its y held at the top of its output), and plain motions were
+    # seen to help where a bare warp did not, though not always.
     xdotool mousemove --window "$weston_window" $((view_x + $1)) $((view_y + $2)) \
       mousemove_relative -- 1 1 mousemove_relative -- -1 -1
     poll 5 wl_pointer_at "$1" "$2" && return 0
