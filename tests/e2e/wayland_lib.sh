@@ -259,18 +259,26 @@ wl_popups_since() {
     END { exit !(popups >= want && configured && drawn) }'
 }
 
+# wl_view_position MATCH: the position line of the first view in weston's
+# scene graph whose heading contains MATCH, as weston prints it:
+# "(x0, y0) -> (x1, y1)" in its output's coordinates. Empty when there is
+# none.
+wl_view_position() {
+  WAYLAND_DISPLAY="$wl_socket" timeout 10 weston-debug scene-graph 2>/dev/null |
+    awk -v match_="$1" '
+      /^\tView / { ours = index($0, match_) > 0 }
+      ours && /^\t\tposition: / { sub(/^\t\tposition: /, ""); print; exit }' || true
+}
+
 # Where weston has put the main window's surface (its shadow included), in
 # weston's output, which fills its X window: the position of the view of the
 # program's surface in weston's own scene graph. Sets view_x, view_y; fails
 # while weston shows no such view.
 wl_window_origin() {
   local at
-  at=$(WAYLAND_DISPLAY="$wl_socket" timeout 10 weston-debug scene-graph 2>/dev/null |
-    awk -v view="PID $frelna_pid, surface ID $wl_surface," '
-      /^\tView / { ours = index($0, view) > 0 }
-      ours && /^\t\tposition: / { gsub(/[(),]/, " "); print int($2), int($3); exit }') || return 1
+  at=$(wl_view_position "PID $frelna_pid, surface ID $wl_surface,")
   [[ -n "$at" ]] || return 1
-  read -r view_x view_y <<<"$at"
+  read -r view_x view_y < <(awk '{ gsub(/[(),]/, " "); print int($1), int($2) }' <<<"$at")
 }
 # The same twice in a row.
 wl_window_settled() {
@@ -320,13 +328,11 @@ wl_pointer_at() {
     END { exit !(inside && where == want) }' "$e2e_work/protocol.log"
 }
 # Where weston draws the pointer's image (the pointer less the image's hot
-# spot), from its scene graph: to tell, when the pointer does not arrive,
-# whether weston's pointer went where the X server's did.
+# spot): to tell, when the pointer does not arrive, whether weston's pointer
+# went where the X server's did.
 wl_weston_cursor() {
   local at
-  at=$(WAYLAND_DISPLAY="$wl_socket" timeout 10 weston-debug scene-graph 2>/dev/null |
-    awk '/^\tView / { ours = index($0, "role wl_pointer-cursor,") > 0 }
-      ours && /^\t\tposition: / { sub(/^\t\tposition: /, ""); print; exit }') || true
+  at=$(wl_view_position "role wl_pointer-cursor,")
   echo "${at:-no place}"
 }
 wl_last_pointer_event() {
