@@ -17,18 +17,26 @@ wl_require_weston() {
   fi
 }
 
-# A private X server (1024x768) for a nested weston and for xdotool; no
-# window manager. The program itself never sees its DISPLAY. As for the X
-# tests' desktops, a server that reports a display another test's server won
-# does not count (lib.sh: e2e_start_desktop).
+# A private X server for a nested weston and for xdotool; no window manager.
+# The program itself never sees its DISPLAY. As for the X tests' desktops, a
+# server that reports a display another test's server won does not count
+# (lib.sh: e2e_start_desktop). The screen is 32 rows taller than weston's
+# window (1024x768, at its top left corner), so that the pointer can wait
+# outside it (wl_pointer_outside).
 wl_start_x_server() {
-  E2E_SCREEN=1024x768x24 e2e_start_with_tries "private X server" e2e_try_server
+  E2E_SCREEN=1024x800x24 e2e_start_with_tries "private X server" e2e_try_server
 }
 
 wl_socket=frelna-e2e
-# Where the pointer waits, in weston's output: near its bottom left corner,
-# which the program's windows never reach (weston places each whole on the
-# output, its shadow included, and the shadow takes no input).
+# Where the pointer waits: on the X screen below weston's window. weston's
+# nested backend follows the X pointer by relative motion, clamped to its
+# output, so an offset, once there, would stay. A pointer that enters the
+# window from outside is put where the X server says it is (wl_pointer_to).
+wl_pointer_outside=(2 790)
+# Where weston keeps its own pointer meanwhile (the last place it saw), and
+# draws it: near its output's bottom left corner, which the program's
+# windows never reach (weston places each whole on the output, its shadow
+# included, and the shadow takes no input).
 wl_pointer_corner=(2 765)
 
 # wl_start_weston headless|x11: a private weston on its own runtime directory
@@ -75,9 +83,10 @@ EOF
   poll 20 test -S "$XDG_RUNTIME_DIR/$wl_socket" || fail "weston did not start: $(tail -5 "$e2e_work/weston.log")"
   if [[ $1 == x11 ]]; then
     poll 20 wl_find_weston_window || fail "weston opened no X window"
-    # Keys go to the X focus; the pointer waits in a corner of weston's
-    # output, off the program's windows, where weston draws it too.
-    xdotool windowfocus --sync "$weston_window" mousemove "${wl_pointer_corner[@]}"
+    # Keys go to the X focus, which is weston's window wherever the pointer
+    # is; the pointer waits outside it, by way of weston's corner.
+    xdotool windowfocus --sync "$weston_window" mousemove "${wl_pointer_corner[@]}" \
+      mousemove "${wl_pointer_outside[@]}"
   fi
 }
 wl_find_weston_window() {
@@ -146,8 +155,8 @@ wl_log_lines() { wc -l <"$e2e_work/protocol.log"; }
 
 # A screenshot of weston's output into FILE. Headless: from weston's
 # screenshooter, which names its file itself (by the second) in the directory
-# it runs in. Nested: from the X server, where weston's output fills the
-# screen from its top-left corner.
+# it runs in. Nested: from the X server, where weston's output is at the
+# screen's top left corner.
 wl_screenshot() {
   if [[ $wl_mode == x11 ]]; then
     import -window root "$1" 2>/dev/null
@@ -290,19 +299,16 @@ wl_window_settled() {
 # wl_pointer_to X Y: moves the pointer to the point X, Y of the main window's
 # surface and returns once the program has been told that the pointer is
 # there. The surface's place on screen comes from weston itself, read again
-# for each try, never from a screenshot, which may be older. A try the
-# pointer does not arrive from moves it off the window again, to its corner,
-# so that the next try is a new motion over the window. Sets pointer_problem.
+# for each try, never from a screenshot, which may be older. Each try starts
+# from outside weston's window, so that the move enters it: an X crossing
+# event carries the pointer's place, and weston puts its own pointer there,
+# whatever motion it saw or clamped before. Sets pointer_problem.
 wl_pointer_to() {
   local try
   for try in 1 2 3; do
     poll 10 wl_window_settled || { pointer_problem="weston shows the window nowhere"; return 1; }
-    # A step away and back after the warp, two plain motions besides it:
-    # on a loaded machine weston's pointer now and then stays behind the X
-    # pointer (its y held at the top of its output), and plain motions were
-    # seen to help where a bare warp did not, though not always.
-    xdotool mousemove --window "$weston_window" $((view_x + $1)) $((view_y + $2)) \
-      mousemove_relative -- 1 1 mousemove_relative -- -1 -1
+    xdotool mousemove "${wl_pointer_outside[@]}" mousemove --window "$weston_window" \
+      $((view_x + $1)) $((view_y + $2))
     poll 5 wl_pointer_at "$1" "$2" && return 0
     pointer_problem="moved to $((view_x + $1)),$((view_y + $2)) for the window at $view_x,$view_y;"
     pointer_problem+=" the X pointer is at $(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2);"
@@ -311,7 +317,6 @@ wl_pointer_to() {
     pointer_problem+=" the program was last told: $(wl_last_pointer_event); weston draws the"
     pointer_problem+=" pointer at $(wl_weston_cursor)"
     echo "wl_pointer_to, try $try: $pointer_problem" >&2
-    xdotool mousemove --window "$weston_window" "${wl_pointer_corner[@]}"
   done
   return 1
 }
