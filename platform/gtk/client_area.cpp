@@ -1,9 +1,7 @@
-// The main window's client area: shows the presented pixels, reports mouse
-// buttons (its own, and those the window manager takes over it) and the parts
-// the display lost (exposes).
+// The main window's client area: shows the presented pixels, reports its
+// mouse buttons and the parts the display lost (exposes).
 #include <algorithm>
 
-#include "platform/events.h"
 #include "platform/gtk/native_window.h"
 
 #include <gdk/gdkx.h>
@@ -84,22 +82,6 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
   return TRUE;
 }
 
-// The pointer went to someone else's grab while it stayed over the client
-// area: the window manager took a button press (Alt with a button moves a
-// window), which the program never sees, but which must still end a press
-// of Alt alone. Depending on who grabs how, GDK reports that as a grab or as
-// a plain leave from where the pointer still is; a real leave is from
-// outside, and one into a child is an inferior's. GTK's own grabs (its
-// menus) come as GDK_CROSSING_GTK_GRAB and do not count.
-gboolean OnLeave(GtkWidget* area, GdkEventCrossing* event, gpointer) {
-  const bool stillOver = event->detail != GDK_NOTIFY_INFERIOR && event->x >= 0 && event->y >= 0 &&
-                         event->x < gtk_widget_get_allocated_width(area) &&
-                         event->y < gtk_widget_get_allocated_height(area);
-  if (event->mode == GDK_CROSSING_GRAB || (event->mode == GDK_CROSSING_NORMAL && stillOver))
-    events::QueueButtonElsewhere();
-  return FALSE;
-}
-
 // The X server lost part of the window (uncovered, mapped, restored): the
 // core repaints that part. GTK's own redraws (focus, style) do not count.
 GdkFilterReturn OnNativeEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
@@ -131,12 +113,10 @@ void OnUnrealize(GtkWidget* widget, gpointer data) {
 
 void ConnectClientArea(backend::NativeWindow* window) {
   GtkWidget* area = window->clientArea;
-  gtk_widget_add_events(area,
-                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(area, "draw", G_CALLBACK(OnDraw), window);
   g_signal_connect(area, "button-press-event", G_CALLBACK(OnButton), window);
   g_signal_connect(area, "button-release-event", G_CALLBACK(OnButton), window);
-  g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnLeave), nullptr);
   g_signal_connect(window->window, "realize", G_CALLBACK(OnRealize), window);
   g_signal_connect(window->window, "unrealize", G_CALLBACK(OnUnrealize), window);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/events.h"
 #include "platform/gtk/native_window.h"
 
 namespace platform::gtk {
@@ -12,6 +13,22 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   // A disabled window (a modal box is up) ignores its close button too.
   if (window->enabled) QueueMessageAndWake(window->hwnd, WM_CLOSE, 0, 0);
   return TRUE;  // the window stays until the core destroys it
+}
+
+// The pointer went to someone else's grab while it stayed over the window
+// (its menu bar or its client area): the window manager took a button press
+// (Alt with a button moves a window), which the program never sees, but
+// which must still end a press of Alt alone. Depending on who grabs how, GDK
+// reports that as a grab or as a plain leave from where the pointer still
+// is; a real leave is from outside, and one into a child is an inferior's.
+// GTK's own grabs (its menus) come as GDK_CROSSING_GTK_GRAB and do not count.
+gboolean OnLeave(GtkWidget* window, GdkEventCrossing* event, gpointer) {
+  const bool stillOver = event->detail != GDK_NOTIFY_INFERIOR && event->x >= 0 && event->y >= 0 &&
+                         event->x < gtk_widget_get_allocated_width(window) &&
+                         event->y < gtk_widget_get_allocated_height(window);
+  if (event->mode == GDK_CROSSING_GRAB || (event->mode == GDK_CROSSING_NORMAL && stillOver))
+    events::QueueButtonElsewhere();
+  return FALSE;
 }
 
 // A fixed size alone still leaves some managers drawing a maximise button:
@@ -141,6 +158,8 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   gtk_box_pack_start(GTK_BOX(content), native->clientArea, TRUE, TRUE, 0);
 
   g_signal_connect(window, "delete-event", G_CALLBACK(gtk::OnDeleteEvent), native);
+  gtk_widget_add_events(window, GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(window, "leave-notify-event", G_CALLBACK(gtk::OnLeave), nullptr);
   // An overlapped window's caption shows its icon, which opens the window menu.
   gtk::UseFrameStyle(native, {desc.resizable, desc.maximizable, desc.minimizable, true});
   gtk::ConnectKeyboard(native);

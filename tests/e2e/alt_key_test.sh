@@ -4,7 +4,8 @@
 # nothing, so that the window stays), when another window had the focus
 # meanwhile, when another key went down meanwhile, or when a mouse button
 # did: one the program gets (the right one, which it ignores) or one the
-# window manager takes (openbox binds Alt with the left one, to move windows).
+# window manager takes (openbox binds Alt with the left one, to move windows),
+# over the client area or over the menu bar.
 #   alt_key_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
 # openbox reads its configuration from the test's own XDG_CONFIG_HOME.
@@ -38,7 +39,7 @@ away_and_back() {
 # the picture: an open menu would take the click (and close) instead. Input
 # comes in order, so the click also shows that Alt's release was handled.
 click_client() { xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 1; }
-for case in "wm-key" "focus" "letter" "click" "wm-click"; do
+for case in "wm-key" "focus" "letter" "click" "wm-click" "wm-click-bar"; do
   activate "$frelna_window"
   xdotool keydown alt
   case $case in
@@ -47,6 +48,7 @@ for case in "wm-key" "focus" "letter" "click" "wm-click"; do
     letter) xdotool key a ;;
     click) xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 3 ;;
     wm-click) xdotool mousemove $((client_x + 400)) $((client_y + 200)) click 1 ;;
+    wm-click-bar) xdotool mousemove $((client_x + 400)) $((client_y - 8)) click 1 ;;
   esac
   xdotool keyup alt
   click_client
