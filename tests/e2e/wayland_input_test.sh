@@ -46,17 +46,18 @@ e2e_wait_exit "$frelna_pid" 10
 [[ "$exit_status" == 0 ]] || fail "Exit: exit status $exit_status"
 poll 10 wl_no_client_area || fail "the window stays on screen after the program ended"
 
+# weston's pointer is put off the X pointer, as a drag out of its window and
+# back puts it (weston follows only as far as its output's edge): the move
+# to the close button below must not depend on what weston saw before.
+xdotool mousemove "${wl_pointer_corner[@]}" mousedown 1 mousemove 2 799 mousemove "${wl_pointer_corner[@]}" \
+  mouseup 1 mousemove "${wl_pointer_outside[@]}"
+
 # The close button GTK draws at the right of its title bar, which is as high
 # as the window's fixed height less the 480 pixels of menu bar and client
 # area: half that height in from the top right corner of the window's
 # geometry (where the window is in its surface, inside the shadow).
 wl_launch "$1"
 poll 20 wl_find_client_area || fail "no client area 640 wide after a restart (last seen: ${client_w:-none}x${client_h:-})"
-# First weston's pointer is put off the X pointer, as a drag out of its window
-# and back puts it (weston follows only as far as its output's edge): the
-# move must not depend on what weston saw before.
-xdotool mousemove "${wl_pointer_corner[@]}" mousedown 1 mousemove 2 799 mousemove "${wl_pointer_corner[@]}" \
-  mouseup 1 mousemove "${wl_pointer_outside[@]}"
 read -r left top width height < <(wl_xdg_surface_request set_window_geometry | tr -d ,)
 title=$((height - 480))
 wl_pointer_to $((left + width - title / 2)) $((top + title / 2)) ||
