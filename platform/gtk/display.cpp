@@ -109,6 +109,7 @@ bool Open(std::string* error) {
     return false;
   }
   gtk::ExitWhenDisplayLost(gdk_display_get_default());
+  gtk::GuardInput();
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();

@@ -40,7 +40,9 @@ namespace platform::backend {
 // up for it. It is for GTK alone: the window's own key handler, which would
 // report it to the core as a key of the user's, is blocked meanwhile.
 void EnterMenuMode(NativeWindow* window) {
-  if (!window || !window->menuBar || !window->enabled) return;
+  // Not before the display has shown the window: a menu opened sooner
+  // cannot grab the pointer (see CloseMenuHeldOffScreen).
+  if (!window || !window->menuBar || !window->enabled || !window->shown) return;
   GdkWindow* gdkWindow = gtk_widget_get_window(window->window);
   if (!gdkWindow) return;
   GdkEvent* press = gtk::NewF10Press(gdkWindow);

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Input from the first moment: keys and clicks (letters, F10, Alt, Return,
+# Escape, Space) flood the program from its launch on, start after start.
+# A menu GTK opened too early, or one that could not grab, used to take the
+# program's input for the rest of the run. After each flood the program must
+# still pause and resume on a key release (unless the flood chose Exit), and
+# its stderr must hold no GTK critical or warning.
+#   startup_flood_test.sh FRELNA FRELNA_FRAMES
+# E2E_FLOOD_STARTS starts in all (24 unless set), run by E2E_FLOOD_DESKTOPS
+# desktops side by side (4 unless set), each with its own Xvfb and openbox.
+set -euo pipefail
+starts=${E2E_FLOOD_STARTS:-24}
+desktops=${E2E_FLOOD_DESKTOPS:-4}
+
+if [[ "${1:-}" != --desktop ]]; then
+  here=$(dirname "$0")
+  pids=()
+  for d in $(seq "$desktops"); do
+    share=$(((starts + desktops - d) / desktops))
+    ((share > 0)) || continue
+    bash "$0" --desktop "$d" "$share" "$1" "$2" >"${TMPDIR:-/tmp}/frelna-flood-$$-$d.log" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || failed=1
+    cat "${TMPDIR:-/tmp}/frelna-flood-$$-$((i + 1)).log"
+    rm -f "${TMPDIR:-/tmp}/frelna-flood-$$-$((i + 1)).log"
+  done
+  ((failed == 0)) || { echo "FAIL: see the desktops' lines above" >&2; exit 1; }
+  echo "startup flood: $starts starts, all passed"
+  exit 0
+fi
+
+desktop=$2 share=$3
+shift 3
+source "$(dirname "$0")/lib.sh"
+# openbox's own keys would take some of the flood (Alt+Space opens its window
+# menu, Alt+Escape sends the window to the back): it gets none. It keeps its
+# grab of Alt with the left button, which moves windows.
+mkdir -p "$e2e_work/config/openbox"
+cat >"$e2e_work/config/openbox/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Frame">
+      <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
+e2e_start_desktop
+
+# The frames, and where the client area is, from one quiet start.
+e2e_launch "$1"
+e2e_find_client_area
+e2e_load_frames "$2"
+kill "$frelna_pid"
+e2e_wait_exit "$frelna_pid" 10
+
+# The flood: one xdotool chain of 200 random keys and clicks, over the menu
+# bar and the client area, with Alt now and then held across the others.
+flood_chain() {
+  local keys=(F10 Return space Escape F10 Return a Alt_L) r
+  chain=()
+  for _ in $(seq 200); do
+    r=$((RANDOM % 20))
+    if ((r < ${#keys[@]})); then
+      chain+=(key --delay 0 "${keys[r]}")
+    elif ((r < 11)); then
+      chain+=(keydown Alt_L)
+    elif ((r < 14)); then
+      chain+=(keyup Alt_L)
+    elif ((r < 17)); then
+      chain+=(mousemove $((client_x + RANDOM % 640)) $((client_y - 1 - RANDOM % 18)) click 1)
+    else
+      chain+=(mousemove $((client_x + RANDOM % 640)) $((client_y + RANDOM % 400)) click 1)
+    fi
+  done
+  chain+=(keyup Alt_L)
+}
+
+# The picture changes within a second, or stays for 8 screenshots.
+picture_runs() {
+  local first
+  poll 5 e2e_shows_a_frame || return 2
+  first=$shown_frame
+  poll 1 e2e_shows_other_frame "$first"
+}
+
+# After the flood: whatever menu or box it left open is closed, then a key
+# release must turn the picture's state over, and a second one back.
+check_still_hears() {
+  local n=$1 tries state
+  for tries in 1 2 3 4 5 6; do
+    e2e_menu_open || e2e_find_box || break
+    xdotool key Escape
+    e2e_settle
+  done
+  e2e_menu_open && fail "start $n: a menu stays open after 6 Escapes"
+  e2e_find_box && fail "start $n: the About box stays open after 6 Escapes"
+  activate "$frelna_window"
+  if picture_runs; then state=running; else state=paused; fi
+  for step in 1 2; do
+    xdotool key space
+    e2e_settle
+    if [[ $state == running ]]; then
+      assert_frozen "start $n, Space $step after the flood"
+      state=paused
+    else
+      assert_running "start $n, Space $step after the flood"
+      state=running
+    fi
+  done
+}
+
+no_complaints() {
+  if grep -E '(Gtk|Gdk|GLib|GLib-GObject)-(CRITICAL|WARNING)' "$e2e_work/frelna.err" >&2; then
+    fail "$1: GTK complained (above)"
+  fi
+}
+
+exited=0
+for n in $(seq "$share"); do
+  name="desktop $desktop, start $n"
+  flood_chain
+  "$1" >"$e2e_work/frelna.out" 2>"$e2e_work/frelna.err" &
+  frelna_pid=$!
+  e2e_pids+=("$frelna_pid")
+  xdotool "${chain[@]}" 2>/dev/null || true
+  if e2e_gone "$frelna_pid"; then
+    # The flood chose Exit (F10, Return, Return): a normal end.
+    e2e_wait_exit "$frelna_pid" 1
+    ((exit_status == 0)) || fail "$name: the program ended with status $exit_status"
+    exited=$((exited + 1))
+  else
+    poll 20 e2e_find_window || fail "$name: no window appeared"
+    e2e_settle
+    no_complaints "$name"
+    check_still_hears "$name"
+    kill "$frelna_pid"
+    e2e_wait_exit "$frelna_pid" 10
+  fi
+  no_complaints "$name"
+done
+echo "desktop $desktop: $share starts passed ($exited ended by the flood's own Exit)"
