@@ -100,7 +100,8 @@ check_still_hears() {
   done
   e2e_menu_open && fail "start $n: a menu stays open after 6 Escapes"
   e2e_find_box && fail "start $n: the About box stays open after 6 Escapes"
-  activate "$frelna_window"
+  poll 10 e2e_activated "$frelna_window" ||
+    fail "start $n: window $frelna_window does not become active (active: $(xprop -root _NET_ACTIVE_WINDOW); state: $(xprop -id "$frelna_window" _NET_WM_STATE WM_STATE | tr '\n' ' '); windows: $(xprop -root _NET_CLIENT_LIST))"
   if picture_runs; then state=running; else state=paused; fi
   for step in 1 2; do
     xdotool key space
@@ -113,6 +114,21 @@ check_still_hears() {
       state=running
     fi
   done
+}
+
+# The program's main window: the one the window manager manages (a menu
+# the flood left open is a visible window of the program too).
+find_managed_window() {
+  local id
+  frelna_window=''
+  for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g'); do
+    if [[ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null)" == *" = $frelna_pid" ]] &&
+      [[ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null)" == *'"Фрельна"' ]]; then
+      frelna_window=$((id))
+      return 0
+    fi
+  done
+  return 1
 }
 
 no_complaints() {
@@ -135,7 +151,7 @@ for n in $(seq "$share"); do
     ((exit_status == 0)) || fail "$name: the program ended with status $exit_status"
     exited=$((exited + 1))
   else
-    poll 20 e2e_find_window || fail "$name: no window appeared"
+    poll 20 find_managed_window || fail "$name: no window appeared"
     e2e_settle
     no_complaints "$name"
     check_still_hears "$name"
