@@ -37,7 +37,8 @@ shift 3
 source "$(dirname "$0")/lib.sh"
 # openbox's own keys would take some of the flood (Alt+Space opens its window
 # menu, Alt+Escape sends the window to the back): it gets none. It keeps its
-# grab of Alt with the left button, which moves windows.
+# pointer grabs: Alt with the left button, or the left button on the title
+# bar, moves the window, and a menu GTK opens meanwhile cannot grab.
 mkdir -p "$e2e_work/config/openbox"
 cat >"$e2e_work/config/openbox/rc.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -46,6 +47,9 @@ cat >"$e2e_work/config/openbox/rc.xml" <<'XML'
   <mouse>
     <context name="Frame">
       <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
     </context>
   </mouse>
 </openbox_config>
@@ -59,8 +63,8 @@ e2e_load_frames "$2"
 kill "$frelna_pid"
 e2e_wait_exit "$frelna_pid" 10
 
-# The flood: one xdotool chain of 200 random keys and clicks, over the menu
-# bar and the client area, with Alt now and then held across the others.
+# The flood: one xdotool chain of 200 random keys and clicks, over the title
+# bar, the menu bar and the client area, with Alt now and then held across the others.
 flood_chain() {
   local keys=(F10 Return space Escape F10 Return a Alt_L) r
   chain=()
@@ -72,8 +76,10 @@ flood_chain() {
       chain+=(keydown Alt_L)
     elif ((r < 14)); then
       chain+=(keyup Alt_L)
-    elif ((r < 17)); then
+    elif ((r < 15)); then
       chain+=(mousemove $((client_x + RANDOM % 640)) $((client_y - 1 - RANDOM % 18)) click 1)
+    elif ((r < 17)); then
+      chain+=(mousemove $((client_x + RANDOM % 640)) $((client_y - menu_height - 1 - RANDOM % 16)) click 1)
     else
       chain+=(mousemove $((client_x + RANDOM % 640)) $((client_y + RANDOM % 400)) click 1)
     fi
