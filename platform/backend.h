@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a display backend provides to the window manager stand-in. Exactly one
 // backend is linked into each target: platform/gtk/ into the program,
 // platform/headless/ into the tests and tools.

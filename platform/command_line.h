@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line on the stand-in: --help and --version. main()
 // answers them before it calls WinMain, so before the single-instance check
 // and without a display, once the backend has taken its own options (GTK's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of the stand-in. The command line comes first, before the
 // program's WinMain and so before its single-instance check, and needs no
 // display: the backend takes its own options, then --help and --version are

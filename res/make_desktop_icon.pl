@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: MIT
 # Draws the desktop's icons from the icon's text source, the same grid that
 # make_icon.pl turns into the window's icon.
 #

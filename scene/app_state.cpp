@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
 
 // greyBrush is made here, during static initialisation, before WinMain runs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ear's outline as integer pixel positions: the pure part of DrawEar,
 // kept apart so that its vertex buffer can be checked directly.
 #pragma once

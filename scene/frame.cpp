@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
 #include "scene/scene.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing frelna
 # need. Does nothing when they are all present; uses sudo when not root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds frelna (installing what it needs on Debian 12) and launches it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Waiting by polling against a deadline, never by sleeping a guessed time:
 # shared by the end-to-end tests (tests/e2e/lib.sh) and the frame writer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display connection's failures: the line saying which display could not
 // be opened, and the line the program leaves when the display goes away.
 #include <poll.h>

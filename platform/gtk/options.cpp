@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GTK's and GDK's own command-line options (--display, --class, --name,
 // --gtk-module, ...), taken out of argv at start without opening the display.
 

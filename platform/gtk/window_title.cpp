@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window titles, and on X11 the older name properties in every locale.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend contract without a display: windows are records, presenting
 // copies the pixels, time is the virtual clock.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mutexes of the stand-in. A named mutex exists while some process holds a
 // handle to it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/kernel/mutex_directory.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the named mutexes of the stand-in live: lock files in directories
 // that only this user can reach, and names in the abstract socket namespace.
 #pragma once

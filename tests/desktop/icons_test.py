@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The desktop icons, decoded as the desktop decodes them (GdkPixbuf, with
 librsvg for the SVG), against the grid they are drawn from.
 

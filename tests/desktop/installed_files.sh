@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Checks of an installed frelna, shared by the test of `cmake --install` and
 # the test of the Debian package: the files under the prefix, and that the
@@ -79,6 +80,7 @@ check_metainfo() {
   grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$file" ||
     fail "$file: does not launch $id.desktop"
   grep -qF '<content_rating type="oars-1.1"' "$file" || fail "$file: no OARS content rating"
+  grep -qF '<project_license>MIT</project_license>' "$file" || fail "$file: no project_license MIT"
   grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" "$file" ||
     fail "$file: no release $version with its date"
 }

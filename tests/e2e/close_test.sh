@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The close button and Alt+F4 each end the program with status 0.
 #   close_test.sh FRELNA
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package, installed as a user installs it: apt-get puts every
 # file where it belongs, the desktop finds the entry and the icon by the
 # application id, the installed /usr/bin/frelna opens its window (caption
@@ -51,6 +52,11 @@ expected=$({
 [[ "$files" == "$expected" ]] ||
   fail "the package's files differ from the expected ones:$(diff <(echo "$expected") <(echo "$files"))"
 check_installed_files /usr "$id" "$version" .gz
+copyright=/usr/share/doc/frelna/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "$copyright is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" && grep -qF 'Permission is hereby granted, free of charge' "$copyright" ||
+  fail "$copyright does not carry the MIT (Expat) licence"
 
 e2e_start_desktop
 # What the desktop itself looks up: the entry by its id, the icon by its name.

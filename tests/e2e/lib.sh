@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the end-to-end tests: each test sources this file, then runs the
 # real program under its own Xvfb and openbox, drives it with xdotool and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # frelna-frames from the outside: exit statuses, messages, files written.
 # Run with -DTOOL=<frelna-frames> -DWORK=<scratch directory>.
 file(REMOVE_RECURSE "${WORK}")

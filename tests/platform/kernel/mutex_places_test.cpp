@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a named mutex can live when the usual places are squatted, spoilt or
 // missing: it must still work across processes, touch nothing it does not own,
 // and take nobody else's object for another copy. Each test is another user's
