@@ -21,7 +21,8 @@ installed_files_expected() {
   {
     printf '%s\n' bin/frelna bin/frelna-frames "share/applications/$id.desktop" \
       "share/metainfo/$id.metainfo.xml" "share/man/man1/frelna.1$man" \
-      "share/man/man1/frelna-frames.1$man" "share/icons/hicolor/scalable/apps/$id.svg"
+      "share/man/man1/frelna-frames.1$man" "share/icons/hicolor/scalable/apps/$id.svg" \
+      "share/icons/hicolor/symbolic/apps/$id-symbolic.svg"
     for size in "${installed_icon_sizes[@]}"; do
       echo "share/icons/hicolor/${size}x$size/apps/$id.png"
     done
@@ -107,4 +108,6 @@ check_icon_files() {
       fail "$dir/${size}x$size/apps/$id.png is not a ${size}x$size PNG"
   done
   grep -q '<svg ' "$dir/scalable/apps/$id.svg" || fail "$dir/scalable/apps/$id.svg is not an SVG"
+  grep -q '<svg ' "$dir/symbolic/apps/$id-symbolic.svg" ||
+    fail "$dir/symbolic/apps/$id-symbolic.svg is not an SVG"
 }

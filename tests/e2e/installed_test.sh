@@ -67,12 +67,14 @@ gi.require_version("Gtk", "3.0")
 from gi.repository import Gio, Gtk
 app_id = sys.argv[1]
 entry = Gio.DesktopAppInfo.new(app_id + ".desktop")
-icon = Gtk.IconTheme.get_default().lookup_icon(app_id, 48, 0)
+theme = Gtk.IconTheme.get_default()
+icon = theme.lookup_icon(app_id, 48, 0)
+symbolic = theme.lookup_icon(app_id + "-symbolic", 16, 0)
 print(entry.get_filename() if entry else "-", entry.get_executable() if entry else "-",
-      icon.get_filename() if icon else "-")
+      icon.get_filename() if icon else "-", symbolic.get_filename() if symbolic else "-")
 EOF
 )
-[[ "$found" == "/usr/share/applications/$id.desktop frelna /usr/share/icons/hicolor/48x48/apps/$id.png" ]] ||
+[[ "$found" == "/usr/share/applications/$id.desktop frelna /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/symbolic/apps/$id-symbolic.svg" ]] ||
   fail "the desktop does not find the entry and the icon of $id: $found"
 
 e2e_launch /usr/bin/frelna
