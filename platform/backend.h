@@ -29,6 +29,10 @@ struct NativeWindow;  // the backend's own object for one top-level window
 // malformed option returns false and sets *error to one line naming it.
 bool TakeOptions(int* argc, char*** argv, std::string* error);
 
+// The backend's own options, described for --help-gtk in the user's
+// language, or "" when it has none.
+std::string OptionsHelp();
+
 // Opens the display. Idempotent. On failure returns false and sets *error to
 // one line naming what could not be opened, e.g. "cannot open display :0".
 bool Open(std::string* error);

@@ -13,11 +13,12 @@ packages=(
   fonts-dejavu-core fontconfig
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   gir1.2-gdkpixbuf-2.0 librsvg2-common
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db gettext locales
   dpkg-dev file lintian
 )
+# gettext compiles the translations, with appstream's rules for the metainfo.
 runtime=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
-         binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)
+         binutils-mingw-w64-i686 fonts-dejavu-core fontconfig gettext appstream)
 case "${1:-}" in
   --runtime-only) packages=("${runtime[@]}") ;;
   # scripts/package.sh: the build, and the tools CPack's DEB generator runs.

@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Only the program: no test or benchmark libraries needed.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFRELNA_BUILD_TESTS=OFF -DFRELNA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build" --target frelna
+cmake --build "$root/build" --target frelna frelna_translations
 exec "$root/build/app/frelna" "$@"

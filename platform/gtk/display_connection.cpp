@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The display connection's failures: the line saying which display could not
 // be opened, and the line the program leaves when the display goes away.
+#include <libintl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@
 
 namespace platform::gtk {
 namespace {
+
+// `text`, translated, with its one "%s" replaced by `value`.
+std::string Said(const char* text, const std::string& value) {
+  std::string said = gettext(text);
+  std::string::size_type at = said.find("%s");
+  if (at != std::string::npos) said.replace(at, 2, value);
+  return said;
+}
 
 std::string EnvironmentOr(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -131,29 +140,29 @@ std::string UnopenedDisplayError() {
   const char* option = gdk_get_display_arg_name();
   std::string names;
   for (const std::string& backend : BackendsTried()) {
-    if (!names.empty()) names += " or ";
+    if (!names.empty()) names += gettext(" or ");
     if (backend == "wayland") {
-      names +=
-          "Wayland display " + (option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0"));
+      names += Said("Wayland display %s",
+                    option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0"));
     } else {
-      names += "display " + (option ? option : EnvironmentOr("DISPLAY", "(none)"));
+      names += Said("display %s", option ? option : EnvironmentOr("DISPLAY", "(none)"));
     }
   }
   if (names.empty())
-    return "cannot open a display for GDK_BACKEND=" + EnvironmentOr("GDK_BACKEND", "");
-  return "cannot open " + names;
+    return Said("cannot open a display for GDK_BACKEND=%s", EnvironmentOr("GDK_BACKEND", ""));
+  return Said("cannot open %s", names);
 }
 
 void ExitWhenDisplayLost(GdkDisplay* display) {
   const char* name = gdk_display_get_name(display);
   if (GDK_IS_X11_DISPLAY(display)) {
-    lostDisplayLine = std::string("frelna: lost the connection to the display ") + name + "\n";
+    lostDisplayLine = "frelna: " + Said("lost the connection to the display %s", name) + "\n";
     XSetIOErrorHandler(OnXIOError);
   }
 #ifdef FRELNA_WATCH_WAYLAND
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
     lostDisplayLine =
-        std::string("frelna: lost the connection to the Wayland display ") + name + "\n";
+        "frelna: " + Said("lost the connection to the Wayland display %s", name) + "\n";
     WatchWaylandSocket(display);
   }
 #endif

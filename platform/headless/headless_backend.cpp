@@ -50,6 +50,10 @@ bool TakeOptions(int*, char***, std::string*) {
   return true;
 }
 
+std::string OptionsHelp() {
+  return "";
+}
+
 bool Open(std::string* error) {
   auto& state = TheState();
   if (state.failOpen) {

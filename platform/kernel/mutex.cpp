@@ -34,6 +34,7 @@
 // on stderr says that other copies cannot see it, and why: the caller gets a
 // working handle and carries on, as it would where the call cannot fail.
 #include <fcntl.h>
+#include <libintl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -258,9 +259,10 @@ void SayProcessLocal(std::string why) {
   for (char& c : why) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
-  std::fprintf(stderr,
-               "frelna: only one copy at a time is off: nowhere safe to keep its lock (%s)\n",
-               why.c_str());
+  std::string line = gettext("only one copy at a time is off: nowhere safe to keep its lock (%s)");
+  std::string::size_type at = line.find("%s");
+  if (at != std::string::npos) line.replace(at, 2, why);
+  std::fprintf(stderr, "frelna: %s\n", line.c_str());
 }
 
 HANDLE NewHandle(KernelObjects& objects, HandleEntry entry) {

@@ -112,14 +112,20 @@ std::vector<Shape> HareShapes(int frame) {
   std::vector<Point> nose;
   for (POINT p : NOSE) nose.push_back(Centre(p));
   shapes.push_back({Kind::kPolygon, nose, {}, kBlack, kBlack, false});
-  for (const HeadArc& arc : MOUTH) shapes.push_back({Kind::kLowerArc, {}, arc.box, kNone, kBlack, false});
+  for (const HeadArc& arc : MOUTH)
+    shapes.push_back({Kind::kLowerArc, {}, arc.box, kNone, kBlack, false});
   for (const auto& whisker : WHISKERS) {
     shapes.push_back(
         {Kind::kPolyline, {Centre(whisker[0]), Centre(whisker[1])}, {}, kNone, kBlack, false});
   }
-  shapes.push_back({Kind::kPolygon, EarOutline(pose.angle, pose.step, 0), {}, HARE_GREY, kNone, true});
-  shapes.push_back({Kind::kPolygon, EarOutline(LEFT_EAR_TURN - pose.angle, pose.step, 1), {},
-                    HARE_GREY, kNone, true});
+  shapes.push_back(
+      {Kind::kPolygon, EarOutline(pose.angle, pose.step, 0), {}, HARE_GREY, kNone, true});
+  shapes.push_back({Kind::kPolygon,
+                    EarOutline(LEFT_EAR_TURN - pose.angle, pose.step, 1),
+                    {},
+                    HARE_GREY,
+                    kNone,
+                    true});
   return shapes;
 }
 
@@ -205,8 +211,8 @@ std::string ShapePath(const Shape& shape) {
       double rx = (shape.box.right - shape.box.left) / 2.0;
       double ry = (shape.box.bottom - shape.box.top) / 2.0;
       double cy = (shape.box.top + shape.box.bottom) / 2.0;
-      return "M" + Number(shape.box.left) + " " + Number(cy) + "A" + Number(rx) + " " +
-             Number(ry) + " 0 0 0 " + Number(shape.box.right) + " " + Number(cy);
+      return "M" + Number(shape.box.left) + " " + Number(cy) + "A" + Number(rx) + " " + Number(ry) +
+             " 0 0 0 " + Number(shape.box.right) + " " + Number(cy);
     }
   }
   return "";

@@ -8,7 +8,7 @@
 namespace frelna_frames {
 
 const char* const USAGE =
-    "usage: frelna-frames [--count N --out DIR] [--sheet FILE] | --help\n"
+    "usage: frelna-frames [--count N --out DIR] [--sheet FILE] | -h | --help\n"
     "\n"
     "Composes the first frames of frelna's animation exactly as the program does\n"
     "(from the start of the swing, on a 640x480 surface) and writes them as PNG.\n"
@@ -20,7 +20,7 @@ const char* const USAGE =
     "                DIR is created if it does not exist\n"
     "  --sheet FILE  writes one contact sheet of the 20-frame cycle (frames 0 to 19,\n"
     "                five to a row, half size) to FILE\n"
-    "  --help        shows this text\n"
+    "  -h, --help    shows this text\n"
     "\n"
     "Each file is written under a temporary name beside its target, put on disk,\n"
     "and only then renamed: a name never holds half a file. A file that is\n"
@@ -77,7 +77,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   for (int i = 1; i < argc; i++) {
     const char* arg = argv[i];
     const char* value = nullptr;
-    if (std::strcmp(arg, "--help") == 0) {
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       options->help = true;
     } else if (std::strcmp(arg, "--count") == 0) {
       if (!TakeValue(argc, argv, &i, &value, error)) return false;
