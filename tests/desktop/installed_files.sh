@@ -123,17 +123,18 @@ check_icon_files() {
 
 # A Russian locale for the checks: the system's, or one made with localedef
 # (Debian's locales package) in a directory of its own, which LOCPATH names.
-# Sets russian=(env VARIABLE=VALUE...).
+# Sets russian=(env VARIABLE=VALUE...), and russian_dir to the directory
+# made for it ("" for none), which the caller removes.
 russian_locale() {
+  russian_dir=
   if locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     russian=(env LC_ALL=ru_RU.UTF-8)
     return
   fi
-  local dir
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/frelna-locale.XXXXXX")
-  localedef -i ru_RU -f UTF-8 "$dir/ru_RU.UTF-8" 2>/dev/null ||
-    [[ -f "$dir/ru_RU.UTF-8/LC_CTYPE" ]] || fail "localedef cannot make ru_RU.UTF-8"
-  russian=(env LOCPATH="$dir" LC_ALL=ru_RU.UTF-8)
+  russian_dir=$(mktemp -d "${TMPDIR:-/tmp}/frelna-locale.XXXXXX")
+  localedef -i ru_RU -f UTF-8 "$russian_dir/ru_RU.UTF-8" 2>/dev/null ||
+    [[ -f "$russian_dir/ru_RU.UTF-8/LC_CTYPE" ]] || fail "localedef cannot make ru_RU.UTF-8"
+  russian=(env LOCPATH="$russian_dir" LC_ALL=ru_RU.UTF-8)
 }
 
 # check_languages FRELNA SHARE APP_ID: what frelna says around itself is in
@@ -142,8 +143,16 @@ russian_locale() {
 # summary.
 check_languages() {
   local frelna=$1 share=$2 id=$3 out status line found
-  local russian=()
+  local russian=() russian_dir
   russian_locale
+  check_both_languages "$frelna" "$share" "$id"
+  local checked=$?
+  [[ -z "$russian_dir" ]] || rm -rf "$russian_dir"
+  return "$checked"
+}
+
+check_both_languages() {
+  local frelna=$1 share=$2 id=$3 out status line found environment
   local english_help russian_help
   english_help=$(env LC_ALL=C "$frelna" --help) || fail "frelna --help failed under C"
   [[ "$english_help" == "usage: frelna "* && "$english_help" == *"Exit status:"* ]] ||
