@@ -113,6 +113,8 @@ bool Open(std::string* error) {
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
   gtk::UseAppIdAsClass();
+  // The name a screen reader announces the program by.
+  g_set_application_name(FRELNA_APP_NAME);
   opened = true;
   return true;
 }

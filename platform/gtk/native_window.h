@@ -104,9 +104,16 @@ void TakeBackMenuBarKey();
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
+// The client area's widget: a drawing area that assistive technologies see
+// as the program's picture, told its animation state by ShowAnimationState.
+GtkWidget* NewPicture();
+
 // Wires a box: keyboard rules, close requests, focus; every key it receives
 // is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
+// Gives a box, once its controls are made, its role, description and
+// default button for assistive technologies.
+void DescribeDialog(backend::NativeWindow* box, const backend::DialogDesc& desc);
 
 // A font dialog texts are drawn in, and its base units (see FontMetrics).
 struct DialogFont {
