@@ -89,8 +89,8 @@ AtkAttributeSet* AccessibleAttributes(AtkObject* accessible) {
   if (!picture || !picture->known) return attributes;
   attributes = g_slist_append(attributes,
                               NewAttribute("animation", picture->running ? "running" : "paused"));
-  return g_slist_append(attributes, NewAttribute("frame-interval-ms",
-                                                 std::to_string(picture->frameIntervalMs)));
+  return g_slist_append(
+      attributes, NewAttribute("frame-interval-ms", std::to_string(picture->frameIntervalMs)));
 }
 
 const gchar* ImageDescription(AtkImage* image) {

@@ -185,6 +185,8 @@ POINT ClientOriginOnScreen(NativeWindow* window) {
 
 void Show(NativeWindow* window, int showCommand) {
   if (!window) return;
+  // Showing realizes and maps the window, when GDK names it to the desktop.
+  const gtk::DesktopNameScope desktopName;
   GtkWindow* gtkWindow = GTK_WINDOW(window->window);
   switch (showCommand) {
     case SW_HIDE:
