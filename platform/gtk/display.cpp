@@ -113,6 +113,12 @@ bool Open(std::string* error) {
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
   gtk::UseAppIdAsClass();
+  // The name a screen reader announces the program by (GTK's accessible
+  // application is named by the program name) and GLib's warnings give.
+  // The desktop keeps the name it was given so far (WM_CLASS, the app id).
+  gtk::KeepWindowName(g_get_prgname());
+  g_set_application_name(FRELNA_APP_NAME);
+  g_set_prgname(FRELNA_APP_NAME);
   opened = true;
   return true;
 }

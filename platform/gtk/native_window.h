@@ -81,8 +81,28 @@ void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
 
 // Sets the title; on X11, once the window is realized, also writes the older
-// name properties that GDK leaves out where the locale cannot encode it.
+// name properties that GDK leaves out where the locale cannot encode it, and
+// WM_CLASS with the name KeepWindowName kept.
 void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8);
+
+// The program name the desktop knows the program's windows by (WM_CLASS's
+// instance part on X11, the app id on Wayland), kept before the program
+// takes the names people read: the application name (which assistive
+// technologies announce and GDK's X11 backend would write in WM_CLASS) and
+// the program name (which GLib's warnings give, and GDK's Wayland backend
+// sends as the app id). While a DesktopNameScope lives, the program name is
+// the kept one again: every window is realized and mapped inside one.
+void KeepWindowName(const char* name);
+class DesktopNameScope {
+ public:
+  DesktopNameScope();
+  ~DesktopNameScope();
+  DesktopNameScope(const DesktopNameScope&) = delete;
+  DesktopNameScope& operator=(const DesktopNameScope&) = delete;
+
+ private:
+  std::string programName_;
+};
 
 // Gives `window` the frame `style` describes: once realized, tells the window
 // manager which frame actions and buttons it has; then undoes a minimise,
@@ -104,9 +124,16 @@ void TakeBackMenuBarKey();
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
+// The client area's widget: a drawing area that assistive technologies see
+// as the program's picture, told its animation state by ShowAnimationState.
+GtkWidget* NewPicture();
+
 // Wires a box: keyboard rules, close requests, focus; every key it receives
 // is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
+// Gives a box, once its controls are made, its role, description and
+// default button for assistive technologies.
+void DescribeDialog(backend::NativeWindow* box, const backend::DialogDesc& desc);
 
 // A font dialog texts are drawn in, and its base units (see FontMetrics).
 struct DialogFont {

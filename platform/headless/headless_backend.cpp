@@ -167,6 +167,13 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   r.presentTimes.push_back(TheState().nowMs);
 }
 
+void ShowAnimationState(NativeWindow* window, bool running, unsigned frameIntervalMs) {
+  headless::WindowRecord& r = window->record;
+  if (r.animationStates.size() == headless::kPresentTimesKept)
+    r.animationStates.erase(r.animationStates.begin());
+  r.animationStates.push_back({TheState().nowMs, running, frameIntervalMs});
+}
+
 FontMetrics DialogFontMetrics(const std::string& /*faceUtf8*/, int /*pointSize*/) {
   return headless::kDialogFont;
 }

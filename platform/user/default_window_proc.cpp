@@ -24,9 +24,9 @@ LRESULT PaintByDefault(HWND hwnd) {
   window->updateArea.clear();
   if (window->dc == nullptr) return 0;
   const RECT changed = gfx::TakeDamage(window->dc);
-  if (changed.right > changed.left && changed.bottom > changed.top) {
-    backend::Present(window->native, window->surface, changed);
-  }
+  const bool any = changed.right > changed.left && changed.bottom > changed.top;
+  if (any) backend::Present(window->native, window->surface, changed);
+  NoteClientShown(window, any);
   return 0;
 }
 

@@ -82,6 +82,11 @@ std::uint64_t NextTimerDueMs() {
   return next;
 }
 
+UINT TimerPeriodOf(HWND hwnd, UINT_PTR id) {
+  const Timer* timer = FindTimer(hwnd, id);
+  return timer != nullptr ? timer->periodMs : 0;
+}
+
 TIMERPROC TimerCallbackOf(HWND hwnd, UINT_PTR id) {
   const Timer* timer = FindTimer(hwnd, id);
   return timer != nullptr ? timer->callback : nullptr;

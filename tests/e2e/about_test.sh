@@ -41,7 +41,7 @@ poll 10 e2e_not_in_state "$box_window" FULLSCREEN || fail "the box stays fullscr
 poll 10 e2e_has_size "$box_window" "$box_size" || fail "the box is $(window_size "$box_window"), not $box_size"
 
 texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")
-for expected in $'frame\tО программе' $'push button\tOK' \
+for expected in $'dialog\tО программе' $'push button\tOK' \
   $'label\tКурсовая работа по компьютерной графике' $'label\tФларисова Е.М. ВК-618' \
   $'label\tПауза - при нажатии любой клавиши.' \
   $'label\tИзменение скорости - при нажатии -> и <-'; do
