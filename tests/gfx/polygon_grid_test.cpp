@@ -75,7 +75,9 @@ struct Case {
   Polygon points;
 };
 
-Polygon Reversed(const Polygon& p) { return Polygon(p.rbegin(), p.rend()); }
+Polygon Reversed(const Polygon& p) {
+  return Polygon(p.rbegin(), p.rend());
+}
 
 // Triangles at many slopes, both ways round, stars that cross themselves,
 // a concave outline, and the hare's nose.
@@ -89,12 +91,13 @@ std::vector<Case> Table() {
   // twelfth, its slopes those of a regular polygon's sides, and a second
   // fan with slopes p/q for small p and q.
   const int cx = 16, cy = 16;
-  const int rim[][2] = {{14, 0},  {12, 7},  {7, 12},  {0, 14},  {-7, 12},  {-12, 7},
+  const int rim[][2] = {{14, 0},  {12, 7},   {7, 12},   {0, 14},  {-7, 12}, {-12, 7},
                         {-14, 0}, {-12, -7}, {-7, -12}, {0, -14}, {7, -12}, {12, -7}};
   for (int i = 0; i < 12; ++i) {
     const int* a = rim[i];
     const int* b = rim[(i + 1) % 12];
-    table.push_back({"fan " + std::to_string(i), {{cx, cy}, {cx + a[0], cy + a[1]}, {cx + b[0], cy + b[1]}}});
+    table.push_back(
+        {"fan " + std::to_string(i), {{cx, cy}, {cx + a[0], cy + a[1]}, {cx + b[0], cy + b[1]}}});
   }
   for (int p = 1; p <= 5; ++p) {
     for (int q = 1; q <= 5; ++q) {
