@@ -28,7 +28,9 @@ ProbeCanvas MakeCanvas(int width, int height) {
   return canvas;
 }
 
-void SettleCanvas(const ProbeCanvas&) { GdiFlush(); }
+void SettleCanvas(const ProbeCanvas&) {
+  GdiFlush();
+}
 
 void FreeCanvas(ProbeCanvas& canvas) {
   GdiFlush();

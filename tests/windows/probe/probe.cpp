@@ -56,23 +56,26 @@ std::vector<Figure> Figures() {
   std::vector<Figure> figures;
   const int rects[][2] = {{1, 1}, {1, 7}, {7, 1}, {4, 5}, {9, 9}};
   for (const auto& r : rects) {
-    figures.push_back({"rect-" + std::to_string(r[0]) + "x" + std::to_string(r[1]), Kind::Rect,
-                       r[0], r[1], {}});
+    figures.push_back(
+        {"rect-" + std::to_string(r[0]) + "x" + std::to_string(r[1]), Kind::Rect, r[0], r[1], {}});
   }
-  const int ellipses[][2] = {{1, 1},   {2, 2},   {3, 3},    {4, 4},    {5, 5},   {6, 6},
-                             {7, 7},   {8, 8},   {9, 9},    {10, 10},  {11, 11}, {12, 12},
-                             {13, 13}, {20, 20}, {21, 21},  {1, 9},    {9, 1},   {2, 9},
-                             {9, 2},   {3, 10},  {16, 5},   {40, 20},  {61, 37}, {100, 60},
+  const int ellipses[][2] = {{1, 1},     {2, 2},     {3, 3},   {4, 4},   {5, 5},   {6, 6},
+                             {7, 7},     {8, 8},     {9, 9},   {10, 10}, {11, 11}, {12, 12},
+                             {13, 13},   {20, 20},   {21, 21}, {1, 9},   {9, 1},   {2, 9},
+                             {9, 2},     {3, 10},    {16, 5},  {40, 20}, {61, 37}, {100, 60},
                              {140, 140}, {141, 141}, {200, 31}};
   for (const auto& e : ellipses) {
     figures.push_back({"ellipse-" + std::to_string(e[0]) + "x" + std::to_string(e[1]),
-                       Kind::Ellipse, e[0], e[1], {}});
+                       Kind::Ellipse,
+                       e[0],
+                       e[1],
+                       {}});
   }
   for (int size : {10, 20, 140}) {
-    figures.push_back({"ellipse-pen-only-" + std::to_string(size), Kind::EllipseOutline, size,
-                       size, {}});
-    figures.push_back({"ellipse-brush-only-" + std::to_string(size), Kind::EllipseInside, size,
-                       size, {}});
+    figures.push_back(
+        {"ellipse-pen-only-" + std::to_string(size), Kind::EllipseOutline, size, size, {}});
+    figures.push_back(
+        {"ellipse-brush-only-" + std::to_string(size), Kind::EllipseInside, size, size, {}});
   }
   // Arcs: rays given relative to the box's top-left corner.
   struct ArcCase {
@@ -80,15 +83,15 @@ std::vector<Figure> Figures() {
     int width, height, xs, ys, xe, ye;
   };
   const ArcCase arcs[] = {
-      {"mouth", 40, 20, 0, 10, 40, 10},          {"upper-half", 40, 20, 40, 10, 0, 10},
-      {"quarter", 30, 30, 30, 15, 15, 0},        {"three-quarters", 30, 30, 15, 0, 30, 15},
-      {"diagonal", 31, 31, 31, 0, 0, 31},        {"whole", 24, 16, 24, 8, 24, 8},
-      {"tilted-rays", 50, 30, 47, 2, 3, 27},     {"odd-box", 21, 13, 0, 6, 21, 6},
+      {"mouth", 40, 20, 0, 10, 40, 10},      {"upper-half", 40, 20, 40, 10, 0, 10},
+      {"quarter", 30, 30, 30, 15, 15, 0},    {"three-quarters", 30, 30, 15, 0, 30, 15},
+      {"diagonal", 31, 31, 31, 0, 0, 31},    {"whole", 24, 16, 24, 8, 24, 8},
+      {"tilted-rays", 50, 30, 47, 2, 3, 27}, {"odd-box", 21, 13, 0, 6, 21, 6},
       {"tall", 12, 40, 6, 40, 6, 0},
   };
   for (const ArcCase& a : arcs) {
-    figures.push_back({std::string("arc-") + a.name, Kind::Arc, a.width, a.height,
-                       {{a.xs, a.ys}, {a.xe, a.ye}}});
+    figures.push_back(
+        {std::string("arc-") + a.name, Kind::Arc, a.width, a.height, {{a.xs, a.ys}, {a.xe, a.ye}}});
   }
   // Polygons, vertices relative to the canvas's margin.
   std::vector<Figure> polygons = {
@@ -97,18 +100,24 @@ std::vector<Figure> Figures() {
       {"concave", Kind::Polygon, 29, 27, {{0, 0}, {28, 2}, {10, 10}, {27, 26}, {1, 23}}},
       {"sliver", Kind::Polygon, 31, 4, {{0, 0}, {30, 3}, {1, 2}}},
   };
-  const int rim[][2] = {{14, 0},  {12, 7},   {7, 12},   {0, 14},  {-7, 12},  {-12, 7},
+  const int rim[][2] = {{14, 0},  {12, 7},   {7, 12},   {0, 14},  {-7, 12}, {-12, 7},
                         {-14, 0}, {-12, -7}, {-7, -12}, {0, -14}, {7, -12}, {12, -7}};
   for (int i = 0; i < 12; i++) {
     const auto& a = rim[i];
     const auto& b = rim[(i + 1) % 12];
-    polygons.push_back({"fan-" + std::to_string(i), Kind::Polygon, 29, 29,
+    polygons.push_back({"fan-" + std::to_string(i),
+                        Kind::Polygon,
+                        29,
+                        29,
                         {{14, 14}, {14 + a[0], 14 + a[1]}, {14 + b[0], 14 + b[1]}}});
   }
   for (int p = 1; p <= 5; p++) {
     for (int q = 1; q <= 5; q++) {
-      polygons.push_back({"slope-" + std::to_string(p) + "-" + std::to_string(q), Kind::Polygon,
-                          5 * q + 1, 5 * p + 4, {{0, 0}, {5 * q, 5 * p}, {0, 5 * p + 3}}});
+      polygons.push_back({"slope-" + std::to_string(p) + "-" + std::to_string(q),
+                          Kind::Polygon,
+                          5 * q + 1,
+                          5 * p + 4,
+                          {{0, 0}, {5 * q, 5 * p}, {0, 5 * p + 3}}});
     }
   }
   for (const Figure& f : polygons) {
@@ -134,7 +143,9 @@ std::vector<Figure> Figures() {
   return figures;
 }
 
-POINT At(POINT p) { return {p.x + kMargin, p.y + kMargin}; }
+POINT At(POINT p) {
+  return {p.x + kMargin, p.y + kMargin};
+}
 
 void Draw(HDC dc, const Figure& f) {
   const int left = kMargin, top = kMargin, right = kMargin + f.width, bottom = kMargin + f.height;
