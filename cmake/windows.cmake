@@ -50,3 +50,12 @@ target_link_libraries(frelna PRIVATE frelna_scene user32 gdi32 kernel32)
 # Nothing beyond the system's DLLs: the compiler's runtime libraries (and
 # winpthread, should the toolchain use it) are linked in.
 target_link_options(frelna PRIVATE -static-libgcc -static-libstdc++ -static)
+
+# The pixel probe (see tests/windows/probe/): a console program, built only
+# when asked for (scripts/compare-with-wine.sh does).
+add_executable(frelna-probe EXCLUDE_FROM_ALL
+  "${PROJECT_SOURCE_DIR}/tests/windows/probe/probe.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/windows/probe/canvas_windows.cpp")
+set_target_properties(frelna-probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(frelna-probe PRIVATE frelna_scene gdi32 user32 kernel32)
+target_link_options(frelna-probe PRIVATE -static-libgcc -static-libstdc++ -static)
