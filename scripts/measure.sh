@@ -5,7 +5,7 @@
 #            of one core; launch to first frame on screen, median of 5
 #            launches; resident memory after a minute
 #   compare: its CPU use beside that of a bare GTK 3 window showing the same
-#            change (tools/bare-gtk-window), running and paused, with the X
+#            change (bench/bare-gtk-window), running and paused, with the X
 #            server's beside each, in rounds that alternate the two programs
 #            in the same X session; medians over the rounds
 #
@@ -49,8 +49,8 @@ if grep -q '^FRELNA_BUILD_TESTS:BOOL=OFF' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" --target frelna first-frame-probe bare-gtk-window x11-barrier >/dev/null
 frelna=$build/app/frelna
-probe=$build/tools/first-frame-probe/first-frame-probe
-bare=$build/tools/bare-gtk-window/bare-gtk-window
+probe=$build/bench/first-frame-probe/first-frame-probe
+bare=$build/bench/bare-gtk-window/bare-gtk-window
 export E2E_BARRIER=$build/tests/e2e/x11-barrier
 
 source "$root/tests/e2e/lib.sh"

@@ -131,9 +131,6 @@ void UpdateTimers(std::uint64_t nowMs);
 bool TakeReadyTimer(HWND filter, MSG* msg, bool remove);
 // When the next timer that is not ready yet runs out; UINT64_MAX if none.
 std::uint64_t NextTimerDueMs();
-// The callback that SetTimer gave the live timer (hwnd, id); null if there is
-// no such timer or it has none.
-TIMERPROC TimerCallbackOf(HWND hwnd, UINT_PTR id);
 void KillTimersOf(HWND hwnd);
 void KillAllTimers();
 
