@@ -111,6 +111,47 @@ e2e_settle
 count_changes 3
 ((changes <= elapsed_ms / 1000 + 1)) ||
   fail "after 19 Right: $changes changes in $elapsed_ms ms, slower than 1 per second expected"
+
+# Minimised, the window still ticks. Restored, it shows the light grey of its
+# class background (the program leaves painting to the default processing)
+# until the next tick draws the frame: the frame as far on as the ticks went
+# meanwhile. The timer keeps its beat: seen from two successive frames (which
+# also tell where in the cycle it is), the restore comes 300 ms after a tick,
+# the grey has 700 ms to show.
+e2e_next_change() {
+  local from
+  from=$(client_hash)
+  while [[ "$(client_hash)" == "$from" ]]; do
+    (($(now_ms) < $1)) || return 1
+  done
+}
+e2e_next_change $(($(now_ms) + 3000)) || fail "no tick at 1000 ms a frame"
+e2e_shows_a_frame || fail "before minimising: none of the 20 frames"
+before=$shown_frame
+e2e_next_change $(($(now_ms) + 3000)) || fail "no tick at 1000 ms a frame"
+tick_ms=$(now_ms)
+hash=$(client_hash)
+step=-1
+for i in "${!frame_hashes[@]}"; do
+  [[ "${frame_hashes[i]}" == "$hash" && "${frame_hashes[(i + 19) % 20]}" == "${frame_hashes[before]}" ]] &&
+    step=$i
+done
+((step >= 0)) || fail "before minimising: two frames that do not follow each other"
+e2e_ask_wm "$frelna_window" minimize
+poll 5 e2e_in_state "$frelna_window" HIDDEN || fail "the window was not minimised"
+poll 5 e2e_since "$tick_ms" 3300
+activate "$frelna_window"
+grey=$(convert -size "${region[2]}x${region[3]}" xc:'rgb(192,192,192)' -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+e2e_grey() { [[ "$(client_hash)" == "$grey" ]]; }
+until e2e_grey; do
+  e2e_since "$tick_ms" 3950 && fail "restored: no light grey before the next tick"
+done
+e2e_next_change $((tick_ms + 5000)) || fail "restored: the grey stays past the next tick"
+ticks=$((($(now_ms) - tick_ms + 500) / 1000))
+expected=$(((step + ticks) % 20))
+[[ "$(client_hash)" == "${frame_hashes[expected]}" ]] ||
+  fail "restored: after the grey, not frame $expected, $ticks ticks on from frame $step (shows $(current_frame))"
+
 for _ in $(seq 19); do xdotool key Left; done
 e2e_settle
 count_changes 3
