@@ -42,8 +42,9 @@ e2e_launch "$1"
 activate "$frelna_window"
 xdotool key alt+F4
 e2e_settle
-kill -0 "$frelna_pid" 2>/dev/null && e2e_shown "$frelna_window" ||
+if ! kill -0 "$frelna_pid" 2>/dev/null || ! e2e_shown "$frelna_window"; then
   fail "Alt+F4 that the desktop took for something else closed the window"
+fi
 
 use_keys ''
 # On the About box it is the box's cancel, which leaves the box (and the
