@@ -8,7 +8,7 @@ packages=(
   libgtk-3-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   binutils-mingw-w64-i686 g++-mingw-w64-i686
-  xvfb openbox weston xdotool x11-utils imagemagick
+  xvfb openbox weston xdotool x11-utils x11-xserver-utils imagemagick
   fonts-dejavu-core fontconfig
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   gir1.2-gdkpixbuf-2.0 librsvg2-common
