@@ -50,3 +50,11 @@ target_link_libraries(frelna PRIVATE frelna_scene user32 gdi32 kernel32)
 # Nothing beyond the system's DLLs: the compiler's runtime libraries (and
 # winpthread, should the toolchain use it) are linked in.
 target_link_options(frelna PRIVATE -static-libgcc -static-libstdc++ -static)
+
+# A console program that the tests of this build run beside frelna.exe under
+# Wine to read its windows' texts from inside the session (see
+# tests/e2e/wine_lib.sh). It is no part of the program.
+add_executable(window-texts "${PROJECT_SOURCE_DIR}/tests/e2e/window_texts.c")
+set_target_properties(window-texts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(window-texts PRIVATE user32 kernel32)
+target_link_options(window-texts PRIVATE -static-libgcc -static)

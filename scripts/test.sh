@@ -25,7 +25,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$root/build" -j "$jobs"
 
 step "tests"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# The Windows build's tests (label wine) run once that build is made, below.
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --label-exclude wine
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
 # One sanitized build serves both: the unit tests, and the GTK program through
@@ -50,6 +51,14 @@ ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs" --label-excl
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh" -DFRELNA_WARNINGS_AS_ERRORS=ON
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "the Windows build's end-to-end tests under Wine"
+# The first build's tests (label wine) drive build-windows/frelna.exe under
+# Wine, Xvfb and openbox; they take turns on one Wine prefix.
+cmake -S "$root" -B "$root/build" -DFRELNA_WINDOWS_BUILD_DIR="$root/build-windows" >/dev/null
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L wine --no-tests=error
+# What the picture comparison measured.
+grep -h 'differing px' "$root/build/Testing/Temporary/LastTest.log" || true
 
 step "Debian package: built, checked by lintian, installed, run and removed"
 deb=$("$root/scripts/package.sh")
