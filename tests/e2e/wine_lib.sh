@@ -115,13 +115,4 @@ wine_find_box() {
 }
 wine_box_gone() { ! wine_find_box; }
 
-# wine_click_menu ENTRY ITEM: clicks the menu bar's entry (0 Выход, 1
-# Помощь) and then the first item of its drop-down. The entries' places are
-# read back from inside (window-texts gives no menu rectangles), so the
-# clicks go where the entry's text starts: the menu bar is drawn with the
-# entries 'Выход' and 'Помощь' left to right.
-wine_open_menu_entry() {
-  activate "$frelna_window"
-  xdotool mousemove $((client_x + 10 + $1 * 55)) $((client_y - menu_height / 2)) click 1
-  poll 10 e2e_menu_open || fail "the menu bar's entry $1 opened no menu"
-}
+wine_no_menu_open() { ! e2e_menu_open; }
