@@ -16,6 +16,8 @@ packages=(
   dpkg-dev file lintian
   # The Windows build's tests run it under Wine's 32-bit loader.
   wine wine32:i386
+  # ru_RU.UTF-8, which a Wine test makes for itself, from these sources.
+  locales
 )
 runtime=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
          binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)

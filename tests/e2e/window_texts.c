@@ -24,7 +24,9 @@ static void Write(const char* bytes, int length) {
   WriteFile(out, bytes, (DWORD)length, &written, NULL);
 }
 
-static void WriteText(const char* text) { Write(text, lstrlenA(text)); }
+static void WriteText(const char* text) {
+  Write(text, lstrlenA(text));
+}
 
 static void WriteWide(const WCHAR* text) {
   char utf8[1024];
