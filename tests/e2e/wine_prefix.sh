@@ -6,16 +6,23 @@
 set -euo pipefail
 [[ $# == 2 && ($1 == create || $1 == remove) ]] || { echo "usage: $0 create|remove DIR" >&2; exit 2; }
 dir=$2
-export WINEPREFIX=$dir WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's setup writes menu entries and file associations into a home of its
+# own, not the user's.
+home=$dir.home
+export HOME=$home WINEPREFIX=$dir
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Whatever a test left running in it ends first.
 if [[ -d "$dir" ]]; then
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$dir"
 fi
+rm -rf "$home"
 [[ $1 == remove ]] && exit 0
 
 source "$(dirname "$0")/../poll.sh"
+mkdir -p "$home"
 start=$(now_ms)
 # A 32-bit prefix, as the program is; no display, so nothing is shown.
 WINEARCH=win32 DISPLAY= LC_ALL=C.UTF-8 wineboot --init >"$dir.log" 2>&1 ||
