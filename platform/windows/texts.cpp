@@ -48,13 +48,16 @@ bool Decode(LPCSTR text, WCHAR* wide, int size) {
 
 // A window's text is a string unless it names a resource: 0xFF, then its
 // number.
-bool IsText(LPCSTR name) { return name != NULL && static_cast<unsigned char>(name[0]) != 0xFF; }
+bool IsText(LPCSTR name) {
+  return name != NULL && static_cast<unsigned char>(name[0]) != 0xFF;
+}
 
 HWND WINAPI CreateWindowExInProgramCodePage(DWORD exStyle, LPCSTR className, LPCSTR windowName,
                                             DWORD style, int x, int y, int width, int height,
                                             HWND parent, HMENU menu, HINSTANCE instance,
                                             LPVOID parameter) {
   static const CreateWindowExAFunction create = User32<CreateWindowExAFunction>("CreateWindowExA");
+  if (create == NULL) return NULL;
   HWND window = create(exStyle, className, windowName, style, x, y, width, height, parent, menu,
                        instance, parameter);
   WCHAR wide[256];
