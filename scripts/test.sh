@@ -26,7 +26,8 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 
 step "tests"
-ctest --preset dev -j "$jobs"
+# The Windows build's tests (label wine) run once that build is made, below.
+ctest --preset dev -j "$jobs" --label-exclude wine
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
 # One sanitized build serves both: the unit tests, and the GTK program through
@@ -47,6 +48,14 @@ ctest --preset clang -j "$jobs"
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh" -DFRELNA_WARNINGS_AS_ERRORS=ON
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "the Windows build's end-to-end tests under Wine"
+# The first build's tests (label wine) drive build-windows/frelna.exe under
+# Wine, Xvfb and openbox; they take turns on one Wine prefix.
+cmake -S "$root" -B "$root/build" -DFRELNA_WINDOWS_BUILD_DIR="$root/build-windows" >/dev/null
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L wine --no-tests=error
+# What the picture comparison measured.
+grep -h 'differing px' "$root/build/Testing/Temporary/LastTest.log" || true
 
 step "Debian package: built, checked by lintian, installed, run and removed"
 deb=$("$root/scripts/package.sh")
