@@ -114,8 +114,10 @@ int main(int argc, char** argv) {
   frelna_frames::Options options;
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
-  if (options.help) {
-    return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
+  if (options.asked != frelna_frames::Asked::kRun) {
+    const char* text = options.asked == frelna_frames::Asked::kHelp ? frelna_frames::USAGE
+                                                                    : frelna_frames::VERSION_TEXT;
+    return WriteStandardOutput(text, &error) ? 0 : Fail(error);
   }
   frelna_frames::HoldInterruptions();
   return Run(options);
