@@ -418,6 +418,24 @@ TEST_P(SquattedSocket, WhenEveryWayFailsOneLineSaysSoAndTheProgramRuns) {
   CloseHandle(b);
 }
 
+// The line quotes the environment's paths with their control characters
+// spelt out: a runtime directory named with an escape sequence and a newline
+// leaves one line that neither recolours the terminal nor breaks in two.
+TEST_P(SquattedSocket, TheLineSpellsOutControlCharactersOfThePaths) {
+  scene_.UnsetHome();
+  SquatWithFile(scene_);
+  const std::string runtimeDir = scene_.run.string() + "/\x1B[31mred\nline";
+  ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtimeDir.c_str());
+  ProbeResult probe = RunProbe(scene_.name);
+  EXPECT_EQ(probe.code, kCreated);
+  const std::string& err = probe.err;
+  EXPECT_EQ(err.rfind("frelna: only one copy at a time is off: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  const std::string shown = scene_.run.string() + "/\\x1B[31mred\\nline";
+  EXPECT_NE(err.find(shown), std::string::npos) << shown << " missing from: " << err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Squats, SquattedSocket, ::testing::ValuesIn(kSocketSquats),
                          [](const auto& info) { return std::string(info.param.name); });
 
