@@ -27,6 +27,7 @@
 #include <string>
 
 #include "platform/kernel/test_reset.h"
+#include "platform/terminal/escape.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -187,14 +188,6 @@ HANDLE NewHandle(KernelObjects& objects, const char* name) {
   return reinterpret_cast<HANDLE>(objects.lastHandle);
 }
 
-// Control characters shown as '?', so that the line stays one line.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
-
 }  // namespace
 
 // The attributes and the initial ownership are accepted and not used: the
@@ -216,7 +209,7 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
       if (taken == Taken::kNowhere) {
         std::fprintf(stderr,
                      "frelna: only one copy at a time is off: nowhere safe to keep its lock (%s)\n",
-                     OneLine(why).c_str());
+                     platform::terminal::EscapeControls(why).c_str());
       }
     }
   }

@@ -35,8 +35,8 @@ void PrintTo(const StateCase& c, std::ostream* os) {
 
 namespace platform::headless {
 void PrintTo(const WindowRecord::AnimationState& s, std::ostream* os) {
-  *os << "{" << s.atMs << " ms, " << (s.running ? "running" : "paused") << ", "
-      << s.frameIntervalMs << " ms}";
+  *os << "{" << s.atMs << " ms, " << (s.running ? "running" : "paused") << ", " << s.frameIntervalMs
+      << " ms}";
 }
 }  // namespace platform::headless
 
@@ -61,7 +61,9 @@ void KeyUpAt(std::uint64_t ms, UINT key) {
 
 const StateCase kStateCases[] = {
     {"RunningIsToldOnce", [] {}, {{100, true, 50}}},
-    {"AKeyPausesAtTheNextTick", [] { KeyUpAt(120, VK_SPACE); }, {{100, true, 50}, {170, false, 50}}},
+    {"AKeyPausesAtTheNextTick",
+     [] { KeyUpAt(120, VK_SPACE); },
+     {{100, true, 50}, {170, false, 50}}},
     {"ASecondKeyRunsAgain",
      [] {
        KeyUpAt(120, VK_SPACE);

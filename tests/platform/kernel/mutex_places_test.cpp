@@ -310,6 +310,24 @@ TEST(NowhereLeft, OneLineSaysSoAndTheProgramRuns) {
   CloseHandle(b);
 }
 
+// The line quotes the environment's paths with their control characters
+// spelt out: a runtime directory named with an escape sequence and a newline
+// leaves one line that neither recolours the terminal nor breaks in two.
+TEST(NowhereLeft, TheLineSpellsOutControlCharactersOfThePaths) {
+  Scene scene;
+  scene.UnsetHome();
+  const std::string runtimeDir = scene.run.string() + "/\x1B[31mred\nline";
+  ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtimeDir.c_str());
+  ProbeResult probe = RunProbe(scene.name);
+  EXPECT_EQ(probe.code, kCreated);
+  const std::string& err = probe.err;
+  EXPECT_EQ(err.rfind("frelna: only one copy at a time is off: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  const std::string shown = scene.run.string() + "/\\x1B[31mred\\nline";
+  EXPECT_NE(err.find(shown), std::string::npos) << shown << " missing from: " << err;
+}
+
 struct RaceCase {
   const char* name;
   void (*make)(Scene&);

@@ -57,9 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultCase{"OneDefPushButton",
                     {Button(IDOK, BS_PUSHBUTTON), Text(4), Button(9, BS_DEFPUSHBUTTON)},
                     9},
-        DefaultCase{"TheFirstOfTwo",
-                    {Button(8, BS_DEFPUSHBUTTON), Button(9, BS_DEFPUSHBUTTON)},
-                    8}),
+        DefaultCase{
+            "TheFirstOfTwo", {Button(8, BS_DEFPUSHBUTTON), Button(9, BS_DEFPUSHBUTTON)}, 8}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
