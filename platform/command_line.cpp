@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/terminal/escape.h"
+
 namespace platform {
 
 // Kept in step with the README's "Using it" and "Command line" sections.
@@ -97,14 +99,14 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out, std:
   if (asked == Asked::kNothing) return std::nullopt;
   std::string text = asked == Asked::kHelp ? std::string(kHelpText) : VersionText();
   if (!WriteAll(out, text, &problem)) {
-    std::fprintf(err, "frelna: %s\n", problem.c_str());
+    std::fprintf(err, "frelna: %s\n", terminal::EscapeControls(problem).c_str());
     return kBadCommandLineStatus;
   }
   return 0;
 }
 
 int RefuseCommandLine(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "frelna: %s (try --help)\n", problem.c_str());
+  std::fprintf(err, "frelna: %s (try --help)\n", terminal::EscapeControls(problem).c_str());
   return kBadCommandLineStatus;
 }
 

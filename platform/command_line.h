@@ -25,7 +25,8 @@ std::string VersionText();
 // nothing, when the program is to run: no arguments, or only "--".
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err);
 
-// Writes "frelna: <problem> (try --help)" as one line to `err`; returns 2.
+// Writes "frelna: <problem> (try --help)" as one line to `err`, the problem's
+// control characters spelt out (it quotes what was typed); returns 2.
 int RefuseCommandLine(std::FILE* err, const std::string& problem);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gtk/native_window.h"
+#include "platform/terminal/escape.h"
 
 #include <gdk/gdkx.h>
 #if defined(GDK_WINDOWING_WAYLAND) && defined(FRELNA_HAVE_WAYLAND_CLIENT)
@@ -144,7 +145,8 @@ std::string UnopenedDisplayError() {
 }
 
 void ExitWhenDisplayLost(GdkDisplay* display) {
-  const char* name = gdk_display_get_name(display);
+  // The name is the one the environment or --display gave.
+  const std::string name = terminal::EscapeControls(gdk_display_get_name(display));
   if (GDK_IS_X11_DISPLAY(display)) {
     lostDisplayLine = std::string("frelna: lost the connection to the display ") + name + "\n";
     XSetIOErrorHandler(OnXIOError);

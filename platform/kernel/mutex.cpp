@@ -52,6 +52,7 @@
 
 #include "platform/kernel/mutex_directory.h"
 #include "platform/kernel/test_reset.h"
+#include "platform/terminal/escape.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -253,13 +254,11 @@ Taken TakeEverywhere(const std::string& name, std::vector<int>& held, std::strin
 }
 
 // One line on stderr: other copies cannot see this one, and why.
-void SayProcessLocal(std::string why) {
-  for (char& c : why) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
+// The reasons name paths from the environment, spelt out as they are.
+void SayProcessLocal(const std::string& why) {
   std::fprintf(stderr,
                "frelna: only one copy at a time is off: nowhere safe to keep its lock (%s)\n",
-               why.c_str());
+               platform::terminal::EscapeControls(why).c_str());
 }
 
 HANDLE NewHandle(KernelObjects& objects, HandleEntry entry) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/escape.h"
 #include "tools/frelna-frames/frames.h"
 #include "tools/frelna-frames/interrupt.h"
 #include "tools/frelna-frames/options.h"
@@ -21,8 +22,10 @@ const int EXIT_BAD = 2;
 // enough that an interrupted run keeps most of what it made.
 const size_t FILES_PER_SYNC = 64;
 
+// The line quotes paths and arguments as they were typed: their control
+// characters are spelt out, so that it stays one line.
 int Fail(const std::string& line) {
-  std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
+  std::fprintf(stderr, "frelna-frames: %s\n", platform::terminal::EscapeControls(line).c_str());
   return EXIT_BAD;
 }
 
