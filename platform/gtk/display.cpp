@@ -104,11 +104,25 @@ bool Open(std::string* error) {
   // name. A program that took none is named here, before GTK reads its
   // options, so that --name and --class would still win.
   if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
+  // Limits too low for GTK end in GLib's abort inside gtk_init_check, or in
+  // a window without texts: said here first, in one line.
+  std::string problem;
+  if (!gtk::CheckResourceLimits(&problem)) {
+    if (error) *error = problem;
+    return false;
+  }
+  gtk::HoldScaleVariables();
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
   }
-  gtk::ExitWhenDisplayLost(gdk_display_get_default());
+  GdkDisplay* display = gdk_display_get_default();
+  gtk::ExitWhenDisplayLost(display);
+  gtk::ApplyScale(display);
+  if (!gtk::CheckColours(display, &problem)) {
+    if (error) *error = problem;
+    return false;
+  }
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
