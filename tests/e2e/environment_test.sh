@@ -23,7 +23,8 @@ stderr_line() {
 # scale_row VARIABLE VALUE SIZE LINE: launched with VARIABLE=VALUE, the
 # window's content is SIZE and stderr is LINE (after "frelna: ").
 scale_row() {
-  local what="$1=$(printf %q "$2")" size line
+  local what line
+  what="$1=$(printf %q "$2")"
   env "$1=$2" "$program" >"$e2e_work/frelna.out" 2>"$e2e_work/frelna.err" &
   frelna_pid=$!
   e2e_pids+=("$frelna_pid")
