@@ -66,8 +66,8 @@ std::string DescriptorShortfall(long limit, long available) {
 }
 
 std::string AddressSpaceShortfall(long long limitKiB) {
-  return "too little address space: ulimit -v is " + std::to_string(limitKiB) +
-         " KiB, GTK needs " + std::to_string(kToolkitAddressSpaceKiB) + " (raise ulimit -v)";
+  return "too little address space: ulimit -v is " + std::to_string(limitKiB) + " KiB, GTK needs " +
+         std::to_string(kToolkitAddressSpaceKiB) + " (raise ulimit -v)";
 }
 
 std::string ColourShortfall(const std::string& display, int depth, const char* visualClass) {

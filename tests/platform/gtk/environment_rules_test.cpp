@@ -48,8 +48,8 @@ TEST(DpiScaleAccepted, TakesNumbersAbove0UpTo4) {
   for (const char* value : {"1", "0.5", "2", "1.25", "4", "4.0", ".5", "3."}) {
     EXPECT_TRUE(DpiScaleAccepted(value)) << value;
   }
-  for (const char* value :
-       {"0", "0.0", "-1", "4.01", "5", "100", "1e10", "nan", "inf", "abc", "", ".", "1.2.3", " 1"}) {
+  for (const char* value : {"0", "0.0", "-1", "4.01", "5", "100", "1e10", "nan", "inf", "abc", "",
+                            ".", "1.2.3", " 1"}) {
     EXPECT_FALSE(DpiScaleAccepted(value)) << value;
   }
 }
