@@ -28,6 +28,12 @@ struct NativeWindow;  // the backend's own object for one top-level window
 // malformed option returns false and sets *error to one line naming it.
 bool TakeOptions(int* argc, char*** argv, std::string* error);
 
+// Whether the process's resource limits leave the backend what it needs, so
+// that the program can be told before it starts rather than a library
+// aborting later. Called once, after the command line and before WinMain; on
+// failure returns false and sets *error to one line naming the limit.
+bool CheckProcessLimits(std::string* error);
+
 // Opens the display. Idempotent. On failure returns false and sets *error to
 // one line naming what could not be opened, e.g. "cannot open display :0".
 bool Open(std::string* error);

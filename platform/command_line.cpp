@@ -39,8 +39,9 @@ const char kHelpText[] =
     "Exit status:\n"
     "  0  frelna ran and was quit, another copy was running already, or --help\n"
     "     or --version was answered\n"
-    "  1  no display could be opened, or the connection to it was lost (frelna\n"
-    "     says so in one line on stderr)\n"
+    "  1  no display could be opened, the connection to it was lost, the display\n"
+    "     cannot show colours as drawn, or the resource limits are too low for\n"
+    "     GTK (frelna says so in one line on stderr)\n"
     "  2  a bad command line, or --help or --version could not be written\n";
 
 std::string VersionText() {

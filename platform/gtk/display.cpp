@@ -96,6 +96,13 @@ double ScreenDpi() {
 
 namespace platform::backend {
 
+// Limits too low for GTK end in GLib's abort inside gtk_init_check, or in a
+// window without texts: said first, in one line, before even the program's
+// single-instance lock takes a descriptor.
+bool CheckProcessLimits(std::string* error) {
+  return gtk::CheckResourceLimits(error);
+}
+
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
@@ -104,11 +111,19 @@ bool Open(std::string* error) {
   // name. A program that took none is named here, before GTK reads its
   // options, so that --name and --class would still win.
   if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
+  std::string problem;
+  gtk::HoldScaleVariables();
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
   }
-  gtk::ExitWhenDisplayLost(gdk_display_get_default());
+  GdkDisplay* display = gdk_display_get_default();
+  gtk::ExitWhenDisplayLost(display);
+  gtk::ApplyScale(display);
+  if (!gtk::CheckColours(display, &problem)) {
+    if (error) *error = problem;
+    return false;
+  }
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();

@@ -63,6 +63,22 @@ namespace platform::gtk {
 // GDK tried, as GDK_BACKEND, a --display option, WAYLAND_DISPLAY and DISPLAY
 // name them, e.g. "cannot open Wayland display wayland-0 or display :0".
 std::string UnopenedDisplayError();
+// What the process and the display must offer (environment.cpp).
+// Before GTK opens the display: whether the resource limits leave GTK what it
+// needs; if not, *problem says which falls short and by how much.
+bool CheckResourceLimits(std::string* problem);
+// Before GTK opens the display: takes GDK_SCALE out of the environment, for
+// ApplyScale to judge once the screen is known, and removes a GDK_DPI_SCALE
+// that is not honoured, with a line on stderr that says so.
+void HoldScaleVariables();
+// Once the display is open: on X11, the scale GDK_SCALE asked for when the
+// screen shows 640x480 at that scale whole, else scale 1 with a line on
+// stderr that names the value.
+void ApplyScale(GdkDisplay* display);
+// Whether the display's screen shows colours as drawn; if not, *problem
+// names its depth and visual, and what is needed.
+bool CheckColours(GdkDisplay* display, std::string* problem);
+
 // From now on, should the connection to `display` break, the program prints
 // one line naming the display on stderr and ends with status 1.
 void ExitWhenDisplayLost(GdkDisplay* display);

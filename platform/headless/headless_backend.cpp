@@ -49,6 +49,10 @@ bool TakeOptions(int*, char***, std::string*) {
   return true;
 }
 
+bool CheckProcessLimits(std::string*) {
+  return true;
+}
+
 bool Open(std::string* error) {
   auto& state = TheState();
   if (state.failOpen) {
