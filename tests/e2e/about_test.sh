@@ -6,13 +6,8 @@
 # the same; Exit ends the program with status 0.
 #   about_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
-# The box covers the client area's top-left: look at its right part only,
-# where the right ear swings.
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+e2e_start_program "$1" "$2"
+e2e_look_beside_covers
 assert_running "after start"
 here=$(dirname "$0")
 

@@ -5,10 +5,7 @@
 # Left releases speed it up again.
 #   input_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
+e2e_start_program "$1" "$2"
 assert_running "after start"
 activate "$frelna_window"
 

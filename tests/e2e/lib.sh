@@ -189,6 +189,21 @@ e2e_load_frames() {
   e2e_use_region 0 0 "$client_w" "$client_h"
 }
 
+# e2e_start_program FRELNA FRELNA_FRAMES: a private desktop with the program
+# on it, its client area found and the frames of its cycle loaded.
+e2e_start_program() {
+  e2e_start_desktop
+  e2e_launch "$1"
+  e2e_find_client_area
+  e2e_load_frames "$2"
+}
+
+# Looks only at the client area's right part, where the right ear swings,
+# beside what covers its top-left (an open menu, the About box).
+e2e_look_beside_covers() {
+  e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+}
+
 # e2e_use_region X Y W H: looks only at that rectangle of the client area
 # (say, beside a box that covers the rest).
 e2e_use_region() {
