@@ -53,7 +53,7 @@ probe=$build/bench/first-frame-probe/first-frame-probe
 bare=$build/bench/bare-gtk-window/bare-gtk-window
 export E2E_BARRIER=$build/tests/e2e/x11-barrier
 
-source "$root/tests/e2e/lib.sh"
+source "$root/scripts/lib/x_session.sh"
 e2e_start_desktop
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -21,7 +21,7 @@ fi
 rm -rf "$home"
 [[ $1 == remove ]] && exit 0
 
-source "$(dirname "$0")/../poll.sh"
+source "$(dirname "$0")/../../scripts/lib/poll.sh"
 mkdir -p "$home"
 start=$(now_ms)
 # A 32-bit prefix, as the program is; no display, so nothing is shown.
