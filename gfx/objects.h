@@ -63,7 +63,7 @@ struct BitmapObject : Object {
   int height = 0;
 };
 
-// A polygon edge, oriented downwards: it covers the pixel-centre rows
+// A polygon edge, oriented downwards: it crosses the rows
 // top..bottom-1 (top < bottom). Which way the polygon runs along it is kept
 // by its chain.
 struct Edge {

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/terminal/escape.h"
+#include "platform/terminal/translated.h"
+
 namespace platform {
 
 // Marks a text for translation where it is defined; gettext() looks it up
@@ -47,8 +50,9 @@ const char kHelpText[] =
        "Exit status:\n"
        "  0  frelna ran and was quit, another copy was running already, or -h,\n"
        "     --help, --help-gtk or --version was answered\n"
-       "  1  no display could be opened, or the connection to it was lost (frelna\n"
-       "     says so in one line on stderr)\n"
+       "  1  no display could be opened, the connection to it was lost, the display\n"
+       "     cannot show colours as drawn, or the resource limits are too low for\n"
+       "     GTK (frelna says so in one line on stderr)\n"
        "  2  a bad command line, or the text of -h, --help, --help-gtk or\n"
        "     --version could not be written (frelna says so in one line on stderr)\n");
 
@@ -63,14 +67,6 @@ std::string VersionText() {
 namespace {
 
 enum class Asked { kNothing, kHelp, kToolkitHelp, kVersion };
-
-// `text` with its one "%s" replaced by `value`.
-std::string Filled(const char* text, const std::string& value) {
-  std::string filled = text;
-  std::string::size_type at = filled.find("%s");
-  if (at != std::string::npos) filled.replace(at, 2, value);
-  return filled;
-}
 
 // Sets *asked from argv[1..argc-1], or *problem when something there is not
 // the program's.
@@ -91,10 +87,10 @@ bool ReadArguments(int argc, char** argv, bool toolkitHelp, Asked* asked, std::s
     } else if (!optionsEnded && arg == "--version") {
       meaning = Asked::kVersion;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      *problem = Filled(gettext("unknown option '%s'"), std::string(arg));
+      *problem = terminal::Translated("unknown option '%s'", {arg});
       return false;
     } else {
-      *problem = Filled(gettext("unexpected argument '%s'"), std::string(arg));
+      *problem = terminal::Translated("unexpected argument '%s'", {arg});
       return false;
     }
     if (*asked == Asked::kNothing) *asked = meaning;
@@ -127,17 +123,19 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out, std:
                      : asked == Asked::kToolkitHelp ? toolkitHelp()
                                                     : VersionText();
   if (text.empty()) {
-    return RefuseCommandLine(err, Filled(gettext("unknown option '%s'"), "--help-gtk"));
+    return RefuseCommandLine(err, terminal::Translated("unknown option '%s'", {"--help-gtk"}));
   }
   if (!WriteAll(out, text, &problem)) {
-    std::fprintf(err, "frelna: %s\n", problem.c_str());
+    std::fprintf(err, "frelna: %s\n", terminal::EscapeControls(problem).c_str());
     return kBadCommandLineStatus;
   }
   return 0;
 }
 
 int RefuseCommandLine(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "frelna: %s\n", Filled(gettext("%s (try --help)"), problem).c_str());
+  std::fprintf(
+      err, "frelna: %s\n",
+      terminal::Translated("%s (try --help)", {terminal::EscapeControls(problem)}).c_str());
   return kBadCommandLineStatus;
 }
 

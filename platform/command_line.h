@@ -34,7 +34,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out, std:
                                      std::string (*toolkitHelp)() = nullptr);
 
 // Writes "frelna: <problem> (try --help)", translated, as one line to
-// `err`; returns 2.
+// `err`, the problem's control characters spelt out (it quotes what was
+// typed); returns 2.
 int RefuseCommandLine(std::FILE* err, const std::string& problem);
 
 }  // namespace platform

@@ -4,9 +4,10 @@
 // language where there is a translation. The command line comes next, before
 // the program's WinMain and so before its single-instance check, and needs no
 // display: the backend takes its own options, then -h, --help, --help-gtk and
-// --version are answered and anything else is refused. Otherwise WinMain runs with this
-// module, no previous instance, an empty command line and SW_SHOWDEFAULT, and
-// its result is the exit status.
+// --version are answered and anything else is refused. Then the backend
+// checks that the process's limits leave it enough (one line and status 1 if
+// not). Otherwise WinMain runs with this module, no previous instance, an
+// empty command line and SW_SHOWDEFAULT, and its result is the exit status.
 #include <libintl.h>
 #include <unistd.h>
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   if (std::optional<int> status =
           platform::AnswerCommandLine(argc, argv, stdout, stderr, platform::backend::OptionsHelp)) {
     return *status;
+  }
+  if (!platform::backend::CheckProcessLimits(&problem)) {
+    std::fprintf(stderr, "frelna: %s\n", problem.c_str());
+    return 1;
   }
   static char emptyCommandLine[] = "";
   return WinMain(GetModuleHandleA(nullptr), nullptr, emptyCommandLine, SW_SHOWDEFAULT);

@@ -19,7 +19,7 @@ for source in "${sources[@]}"; do
   esac
 done
 common=(--from-code=UTF-8 --package-name=frelna --add-location=file)
-xgettext "${common[@]}" -L C++ -kgettext -kN_ -kSaid -o "$work/code.pot" "${code[@]}"
+xgettext "${common[@]}" -L C++ -kgettext -kN_ -kTranslated:1 -o "$work/code.pot" "${code[@]}"
 xgettext "${common[@]}" -L Desktop -o "$work/desktop.pot" "${desktop[@]}"
 xgettext "${common[@]}" --its=/usr/share/gettext/its/metainfo.its -o "$work/metainfo.pot" "${metainfo[@]}"
 msgcat --use-first "$work/code.pot" "$work/desktop.pot" "$work/metainfo.pot" -o "$po/frelna.pot"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/gtk/native_window.h"
+#include "platform/terminal/escape.h"
+#include "platform/terminal/translated.h"
 
 #include <gdk/gdkx.h>
 #if defined(GDK_WINDOWING_WAYLAND) && defined(FRELNA_HAVE_WAYLAND_CLIENT)
@@ -21,14 +23,6 @@
 
 namespace platform::gtk {
 namespace {
-
-// `text`, translated, with its one "%s" replaced by `value`.
-std::string Said(const char* text, const std::string& value) {
-  std::string said = gettext(text);
-  std::string::size_type at = said.find("%s");
-  if (at != std::string::npos) said.replace(at, 2, value);
-  return said;
-}
 
 std::string EnvironmentOr(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -142,27 +136,32 @@ std::string UnopenedDisplayError() {
   for (const std::string& backend : BackendsTried()) {
     if (!names.empty()) names += gettext(" or ");
     if (backend == "wayland") {
-      names += Said("Wayland display %s",
-                    option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0"));
+      names += terminal::Translated(
+          "Wayland display %s", {option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0")});
     } else {
-      names += Said("display %s", option ? option : EnvironmentOr("DISPLAY", "(none)"));
+      names += terminal::Translated("display %s",
+                                    {option ? option : EnvironmentOr("DISPLAY", "(none)")});
     }
   }
   if (names.empty())
-    return Said("cannot open a display for GDK_BACKEND=%s", EnvironmentOr("GDK_BACKEND", ""));
-  return Said("cannot open %s", names);
+    return terminal::Translated("cannot open a display for GDK_BACKEND=%s",
+                                {EnvironmentOr("GDK_BACKEND", "")});
+  return terminal::Translated("cannot open %s", {names});
 }
 
 void ExitWhenDisplayLost(GdkDisplay* display) {
-  const char* name = gdk_display_get_name(display);
+  // The name is the one the environment or --display gave.
+  const std::string name = terminal::EscapeControls(gdk_display_get_name(display));
   if (GDK_IS_X11_DISPLAY(display)) {
-    lostDisplayLine = "frelna: " + Said("lost the connection to the display %s", name) + "\n";
+    lostDisplayLine =
+        "frelna: " + terminal::Translated("lost the connection to the display %s", {name}) + "\n";
     XSetIOErrorHandler(OnXIOError);
   }
 #ifdef FRELNA_WATCH_WAYLAND
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
     lostDisplayLine =
-        "frelna: " + Said("lost the connection to the Wayland display %s", name) + "\n";
+        "frelna: " + terminal::Translated("lost the connection to the Wayland display %s", {name}) +
+        "\n";
     WatchWaylandSocket(display);
   }
 #endif

@@ -54,6 +54,10 @@ std::string OptionsHelp() {
   return "";
 }
 
+bool CheckProcessLimits(std::string*) {
+  return true;
+}
+
 bool Open(std::string* error) {
   auto& state = TheState();
   if (state.failOpen) {
@@ -170,6 +174,13 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   if (r.presentTimes.size() == headless::kPresentTimesKept)
     r.presentTimes.erase(r.presentTimes.begin());
   r.presentTimes.push_back(TheState().nowMs);
+}
+
+void ShowAnimationState(NativeWindow* window, bool running, unsigned frameIntervalMs) {
+  headless::WindowRecord& r = window->record;
+  if (r.animationStates.size() == headless::kPresentTimesKept)
+    r.animationStates.erase(r.animationStates.begin());
+  r.animationStates.push_back({TheState().nowMs, running, frameIntervalMs});
 }
 
 FontMetrics DialogFontMetrics(const std::string& /*faceUtf8*/, int /*pointSize*/) {

@@ -181,6 +181,24 @@ check_both_languages() {
   [[ $status == 2 && "$out" == "frelna: unknown option '--bogus' (try --help)" ]] ||
     fail "a bad option under C: status $status, '$out'"
 
+  # The lines about the environment: the template translated, what came
+  # from outside still escaped inside it. Neither needs a display: the
+  # limits are looked at before one is opened, GDK_DPI_SCALE before GTK is
+  # given it (then no display opens, with a line of its own).
+  status=0
+  out=$(ulimit -n 6 && exec "${russian[@]}" "$frelna" 2>&1) || status=$?
+  [[ $status == 1 && "$out" == "frelna: слишком мало файловых дескрипторов: ulimit -n равен 6, "* ]] ||
+    fail "too few descriptors under ru_RU.UTF-8: status $status, '$out'"
+  status=0
+  out=$(ulimit -n 6 && exec env LC_ALL=C "$frelna" 2>&1) || status=$?
+  [[ $status == 1 && "$out" == "frelna: too few file descriptors: ulimit -n is 6 and leaves "* ]] ||
+    fail "too few descriptors under C: status $status, '$out'"
+  status=0
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 GDK_DPI_SCALE=$'9\e[31m' \
+    "${russian[@]}" "$frelna" 2>&1) || status=$?
+  [[ $status == 1 && "$out" == "frelna: GDK_DPI_SCALE='9\x1B[31m' — не число больше 0 и не больше 4; текст показывается обычного размера"$'\n'"frelna: не удаётся открыть дисплей (none)" ]] ||
+    fail "a bad GDK_DPI_SCALE with no display under ru_RU.UTF-8: status $status, '$out'"
+
   # What a desktop's search finds, in each language.
   found=$("${russian[@]}" XDG_DATA_DIRS="$share" XDG_DATA_HOME=/nonexistent /usr/bin/python3 -c '
 import sys

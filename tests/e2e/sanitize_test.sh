@@ -19,12 +19,8 @@ sanitizer_report() {
 }
 fail_with_report() { fail "$1"$'\n'"$(sanitizer_report)"; }
 
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
-# The menus and the box cover the client area's top-left: look at its right part.
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+e2e_start_program "$1" "$2"
+e2e_look_beside_covers
 assert_running "after start"
 activate "$frelna_window"
 

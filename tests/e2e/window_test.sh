@@ -5,10 +5,7 @@
 # the screen's corner, the menu bar's two entries, and the running animation.
 #   window_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
+e2e_start_program "$1" "$2"
 
 xprop -id "$frelna_window" _NET_WM_NAME | grep -q '= "Фрельна"$' || fail "caption is not Фрельна"
 class=$(xprop -id "$frelna_window" WM_CLASS)

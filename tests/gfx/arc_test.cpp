@@ -60,11 +60,12 @@ TEST(ArcTest, TwoMouthHalvesMeetUnderTheirCommonPoint) {
 
 TEST(ArcTest, RunsCounterClockwiseOnScreen) {
   const RECT box{0, 0, 9, 9};
-  // From just above east to just left of north: the upper right quarter.
+  // From just above east to just left of north (the box's centre is the
+  // pixel point (4, 4)): the upper right quarter, both ray pixels drawn.
   // clang-format off
-  ExpectSamePicture(ArcPicture(9, 9, box, {9, 4}, {4, 0}), Rows({"....###..",
+  ExpectSamePicture(ArcPicture(9, 9, box, {9, 3}, {3, 0}), Rows({"...###...",
+                                                        "......##.",
                                                         ".......#.",
-                                                        "........#",
                                                         "........#",
                                                         ".........",
                                                         ".........",
@@ -72,15 +73,15 @@ TEST(ArcTest, RunsCounterClockwiseOnScreen) {
                                                         ".........",
                                                         "........."}), "upper right quarter");
   // The other way round: the other three quarters.
-  ExpectSamePicture(ArcPicture(9, 9, box, {4, 0}, {9, 4}), Rows({"..##.....",
+  ExpectSamePicture(ArcPicture(9, 9, box, {3, 0}, {9, 3}), Rows({"...#.....",
+                                                        ".##......",
                                                         ".#.......",
                                                         "#........",
-                                                        "#........",
-                                                        "#.......#",
                                                         "#.......#",
                                                         "#.......#",
                                                         ".#.....#.",
-                                                        "..#####.."}), "the other three quarters");
+                                                        ".##...##.",
+                                                        "...###..."}), "the other three quarters");
   // clang-format on
 }
 

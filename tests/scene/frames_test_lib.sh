@@ -22,7 +22,7 @@ fail() {
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/poll.sh"
 
 # run ARGS...: runs the tool; sets status and err (its stderr).
 run() {

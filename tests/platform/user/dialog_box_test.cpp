@@ -74,6 +74,7 @@ TEST_F(Dialogs, BoxIsBuiltFromTheTemplateWithFocusOnOk) {
       EXPECT_FALSE(box->dialog.controls[i].tabStop) << i;
     }
     EXPECT_EQ(box->focusId, IDOK);
+    EXPECT_EQ(box->dialog.defaultId, IDOK) << "no BS_DEFPUSHBUTTON: the default id";
     EXPECT_FALSE(IsWindowEnabled(owner));
     platform::headless::PressDialogButton(IDOK);
   });

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Waiting by polling against a deadline, never by sleeping a guessed time:
-# shared by the end-to-end tests (tests/e2e/lib.sh) and the frame writer's
-# tests (tests/scene/frames_test_lib.sh).
+# shared by the X session (x_session.sh), and so the end-to-end tests and the
+# measurement scripts, and by the frame writer's tests.
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
