@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Calls and inclusive instructions per call of named functions, read from a
 callgrind output file (the raw format, so that inlined code is counted with
 the function it was inlined into)."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instructions per call of the frame and of the drawing calls it makes,
 # counted by callgrind over frelna-bench's DrawFrame benchmark. Unlike the
 # benchmark's timings, the counts do not move with the machine's load, so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The real 32-bit Windows program: frelna.exe from app/ and scene/, compiled
 # against the toolchain's own <windows.h> and linked with its import
 # libraries, with res/app.rc compiled into it. Included by the root

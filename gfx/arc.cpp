@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arc: part of the ellipse walker's outline, chosen by angle.
 #include "gfx/damage.h"
 #include "gfx/ellipse_walker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a drawing call adds to a surface context's damage.
 #pragma once
 

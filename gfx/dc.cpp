@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing contexts (memory and surface), compatible bitmaps, SelectObject,
 // the mapping mode and the current position.
 #include <new>

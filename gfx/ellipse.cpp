@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ellipse walker and Ellipse.
 #include "gfx/ellipse_walker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one ellipse walker behind Ellipse and Arc.
 //
 // Pixel rule (the platform leaves the outline open): an integer coordinate

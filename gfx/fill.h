@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fill loop that every primitive's runs of one colour end in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handle table, stock objects, pens, brushes, DeleteObject and the
 // live-object count.
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing layer's objects and its handle table. Internal to gfx/.
 //
 // A handle is not a pointer: it encodes a slot index and the slot's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SetPixel and GetPixel.
 #include "gfx/clip.h"
 #include "gfx/damage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span generator of polygon regions.
 #include "gfx/polygon_spans.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span generator of polygon regions: the pixels of a row are the runs
 // between the polygon's edge crossings at that row, chosen by the fill rule.
 // No per-pixel tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a memory context remembers of its pixels, so that the two passes a
 // frame makes over a whole surface (the background fill, then the copy into
 // a window) touch only what changed. Internal to gfx/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FillRect.
 #include <algorithm>
 #include <cstring>

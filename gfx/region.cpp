@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon regions: CreatePolygonRgn, FillRgn, PtInRegion.
 #include <cstdint>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager stand-in needs of the drawing layer beyond the
 // platform API: a drawing context over pixels it owns (a window's client
 // area), and read access to a context's pixels for presenting and testing.

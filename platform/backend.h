@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a display backend provides to the window manager stand-in. Exactly one
 // backend is linked into each target: platform/gtk/ into the program,
 // platform/headless/ into the tests and tools.
@@ -27,6 +28,10 @@ struct NativeWindow;  // the backend's own object for one top-level window
 // opening the display. Called once, by main(), before anything else. On a
 // malformed option returns false and sets *error to one line naming it.
 bool TakeOptions(int* argc, char*** argv, std::string* error);
+
+// The backend's own options, described for --help-gtk in the user's
+// language, or "" when it has none.
+std::string OptionsHelp();
 
 // Whether the process's resource limits leave the backend what it needs, so
 // that the program can be told before it starts rather than a library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide state of the program: one instance, alive for the whole
 // run, shared by the shell (app/) and the scene (scene/).
 #pragma once

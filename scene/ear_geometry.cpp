@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/ear_geometry.h"
 
 #include <cmath>

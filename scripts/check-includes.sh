@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # check-includes.sh [ROOT]
 #
 # Checks that the program's folders include only what lies at or below them,

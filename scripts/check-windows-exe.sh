@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the 32-bit Windows program:
 #   scripts/check-windows-exe.sh build-windows/frelna.exe [build-windows/res/app.res]
 # It must be a 32-bit (pei-i386) executable for the GUI subsystem (2), import

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the probe's figures and the program's first 40 frames twice, with
 # our drawing layer and with the Windows build of the same probe run under
 # Wine, and prints the pixels that differ, per figure and per frame (by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/grid-before-after.png: the nose and an edge of the right-hand
 # ear at step 10 of the swing, zoomed 8 times, as drawn by the build in
 # BEFORE_BUILD (above) and in AFTER_BUILD (below), from frelna-probe's frames.

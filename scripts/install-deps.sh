@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing frelna
 # need. Does nothing when they are all present; uses sudo when not root.
 set -euo pipefail
@@ -12,15 +13,16 @@ packages=(
   fonts-dejavu-core fontconfig
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   gir1.2-gdkpixbuf-2.0 librsvg2-common
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db gettext locales
   dpkg-dev file lintian
   # The Windows build's tests run it under Wine's 32-bit loader.
   wine wine32:i386
   # ru_RU.UTF-8, which a Wine test makes for itself, from these sources.
   locales
 )
+# gettext compiles the translations, with appstream's rules for the metainfo.
 runtime=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev
-         binutils-mingw-w64-i686 fonts-dejavu-core fontconfig)
+         binutils-mingw-w64-i686 fonts-dejavu-core fontconfig gettext appstream)
 case "${1:-}" in
   --runtime-only) packages=("${runtime[@]}") ;;
   # scripts/package.sh: the build, and the tools CPack's DEB generator runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures how the program's resident memory grows while it takes key taps
 # (figures, not tests), under its own Xvfb and openbox: RSS after a warm-up
 # of 500 taps, then after TAPS more; the growth, median of RUNS launches.

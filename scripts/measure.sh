@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the program under its own Xvfb and openbox (figures, not tests).
 #
 #   startup: CPU time it uses over 10 s at the start speed (a 50 ms tick), as %

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing operations of the stand-in, with the platform's names,
 // signatures and meanings. gfx/ implements them; pixel rules that the
 // platform leaves open are written beside each implementation there.

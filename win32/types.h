@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types, handles, records and constants of the Win32 API as the
 // stand-in provides them. Sizes follow the 32-bit platform where the program
 // depends on them (LONG, DWORD, UINT are 32 bits); pointer-sized types stay

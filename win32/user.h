@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window manager's functions (user32 on Windows), with the platform's
 // names, signatures and meanings. platform/user/ implements them, but for the
 // resource functions (platform/resources/) and GetGuiResources (gfx/, which

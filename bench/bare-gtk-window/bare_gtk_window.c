@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* bare-gtk-window: the least a GTK 3 program can do to show what frelna
  * shows, for scripts/measure.sh to set frelna's CPU use beside.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* first-frame-probe: starts a program and reports how long it takes until a
  * given screen pixel shows a given colour, polling the X server every
  * millisecond. Used by scripts/measure.sh to time launch to first frame.

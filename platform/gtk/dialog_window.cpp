@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About-style modal box: a pop-up window over its owner with fixed
 // controls at their pixel rectangles, in the dialog font.
 #include <algorithm>

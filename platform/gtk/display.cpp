@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display connection, the clock and the wait for events.
 #include <algorithm>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the process and the display must offer before GTK is given them: the
 // resource limits GTK needs to start, the scale factors the environment asks
 // for, and a screen that can show the picture's colours. Each is looked at
@@ -17,6 +18,7 @@
 
 #include "platform/gtk/environment_rules.h"
 #include "platform/terminal/escape.h"
+#include "platform/terminal/translated.h"
 
 #include <gdk/gdkx.h>
 
@@ -83,10 +85,13 @@ void HoldScaleVariables() {
   }
   const char* dpiScale = std::getenv("GDK_DPI_SCALE");
   if (dpiScale != nullptr && !DpiScaleAccepted(dpiScale)) {
-    std::fprintf(stderr,
-                 "frelna: GDK_DPI_SCALE=%s is not a number above 0 and at most %g; text is "
-                 "shown at its usual size\n",
-                 Quoted(dpiScale).c_str(), kLargestDpiScale);
+    char largest[32];
+    std::snprintf(largest, sizeof largest, "%g", kLargestDpiScale);
+    std::fprintf(stderr, "frelna: %s\n",
+                 terminal::Translated("GDK_DPI_SCALE=%s is not a number above 0 and at most %s; "
+                                      "text is shown at its usual size",
+                                      {Quoted(dpiScale), largest})
+                     .c_str());
     unsetenv("GDK_DPI_SCALE");
   }
 }
@@ -104,10 +109,12 @@ void ApplyScale(GdkDisplay* display) {
   const int largest = LargestScaleShown(display);
   std::optional<int> scale = ScaleAccepted(value, largest);
   if (!scale && !value.empty()) {
-    std::fprintf(stderr,
-                 "frelna: GDK_SCALE=%s is not a whole number from 1 to %d (the largest at which "
-                 "this screen shows 640x480 whole); running at scale 1\n",
-                 Quoted(value).c_str(), largest);
+    std::fprintf(stderr, "frelna: %s\n",
+                 terminal::Translated("GDK_SCALE=%s is not a whole number from 1 to %s (the "
+                                      "largest at which this screen shows 640x480 whole); "
+                                      "running at scale 1",
+                                      {Quoted(value), std::to_string(largest)})
+                     .c_str());
   }
   // An empty variable counts as unset: the desktop's own scale stays.
   if (value.empty()) {

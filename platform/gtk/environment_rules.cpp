@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gtk/environment_rules.h"
 
 #include <algorithm>
+
+#include "platform/terminal/translated.h"
 
 namespace platform::gtk {
 
@@ -60,20 +63,24 @@ const char* VisualClassName(GdkVisualType type) {
 }
 
 std::string DescriptorShortfall(long limit, long available) {
-  return "too few file descriptors: ulimit -n is " + std::to_string(limit) + " and leaves " +
-         std::to_string(std::max(available, 0L)) + " free, GTK needs " +
-         std::to_string(kToolkitDescriptors) + " (raise ulimit -n)";
+  return terminal::Translated(
+      "too few file descriptors: ulimit -n is %s and leaves %s free, GTK needs %s (raise ulimit "
+      "-n)",
+      {std::to_string(limit), std::to_string(std::max(available, 0L)),
+       std::to_string(kToolkitDescriptors)});
 }
 
 std::string AddressSpaceShortfall(long long limitKiB) {
-  return "too little address space: ulimit -v is " + std::to_string(limitKiB) + " KiB, GTK needs " +
-         std::to_string(kToolkitAddressSpaceKiB) + " (raise ulimit -v)";
+  return terminal::Translated(
+      "too little address space: ulimit -v is %s KiB, GTK needs %s (raise ulimit -v)",
+      {std::to_string(limitKiB), std::to_string(kToolkitAddressSpaceKiB)});
 }
 
 std::string ColourShortfall(const std::string& display, int depth, const char* visualClass) {
-  return "display " + display + " shows " + std::to_string(depth) + "-bit " + visualClass +
-         " colours; frelna needs TrueColor of depth " + std::to_string(kLeastColourDepth) +
-         " or more";
+  return terminal::Translated(
+      "display %s shows %s-bit %s colours; frelna needs TrueColor of depth "
+      "%s or more",
+      {display, std::to_string(depth), visualClass, std::to_string(kLeastColourDepth)});
 }
 
 }  // namespace platform::gtk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules environment.cpp applies before GTK starts, apart from the
 // display so that they can be tested alone: how many descriptors and how much
 // address space GTK needs, which scale factors are honoured, which screens

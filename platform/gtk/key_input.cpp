@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys of the main window: presses and releases become key messages with the
 // platform's virtual-key codes; the loss of the keyboard focus, WM_KILLFOCUS.
 #include "platform/gtk/keymap.h"

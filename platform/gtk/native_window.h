@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the GTK backend's files share: the backend's window object and the
 // helpers its callbacks use to hand what happened to the core.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's client area as assistive technologies see it: an image
 // with a name and a description of what it shows, and whether its animation
 // runs or is paused and at what frame interval, as the window manager saw it

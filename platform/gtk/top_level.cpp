@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: a GTK top-level holding the menu bar above the client area.
 #include <algorithm>
 #include <map>

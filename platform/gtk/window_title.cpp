@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window titles, on X11 the older name properties in every locale, and the
 // name the desktop knows the program's windows by.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend as tests drive it: no display, a virtual clock,
 // scripted actions, injected input and readable client pixels.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend contract without a display: windows are records, presenting
 // copies the pixels, time is the virtual clock.
 #include <algorithm>
@@ -47,6 +48,10 @@ bool RunNextActionBy(std::uint64_t limitMs) {
 // The headless backend has no options of its own.
 bool TakeOptions(int*, char***, std::string*) {
   return true;
+}
+
+std::string OptionsHelp() {
+  return "";
 }
 
 bool CheckProcessLimits(std::string*) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mutexes of the stand-in. A named mutex is an exclusive flock on a lock file
 // in a directory that only this user can reach; the kernel drops the lock
 // when the process ends, however it ends. The creator holds the lock; a
@@ -28,6 +29,7 @@
 
 #include "platform/kernel/test_reset.h"
 #include "platform/terminal/escape.h"
+#include "platform/terminal/translated.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -207,9 +209,11 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
       Taken taken = TakeLock(name, found->second.fd, why);
       if (taken == Taken::kExists) error = ERROR_ALREADY_EXISTS;
       if (taken == Taken::kNowhere) {
-        std::fprintf(stderr,
-                     "frelna: only one copy at a time is off: nowhere safe to keep its lock (%s)\n",
-                     platform::terminal::EscapeControls(why).c_str());
+        std::fprintf(stderr, "frelna: %s\n",
+                     platform::terminal::Translated(
+                         "only one copy at a time is off: nowhere safe to keep its lock (%s)",
+                         {platform::terminal::EscapeControls(why)})
+                         .c_str());
       }
     }
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from outside the program (an argument, a path, an environment
 // variable, a library's message) made safe to put in a line on a terminal.
 // Such text may hold a newline, which would split the one line in two, or an

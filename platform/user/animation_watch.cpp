@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a window's picture runs or stands still, as the window manager can
 // see it without knowing the program: from what the ticks of the window's own
 // timers do to its client pixels. Copying only what changed (BitBlt's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA: the default processing of the messages that the program's
 // windows meet.
 #include "gfx/surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a dialog template to the box the backend builds: units to pixels,
 // control kinds, texts, the focus and the default push button.
 #include <strings.h>

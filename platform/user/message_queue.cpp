@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue: posting, retrieval in the platform's order,
 // dispatching and sending.
 #include <deque>

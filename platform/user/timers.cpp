@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SetTimer, KillTimer and the ready flags that become WM_TIMER.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window table and the life of a top-level window: CreateWindowExA,
 // ShowWindow, EnableWindow, DestroyWindow.
 #include <cstdio>

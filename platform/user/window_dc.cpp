@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetDC and ReleaseDC: the one context over a window's client pixels.
 #include "platform/backend.h"
 #include "platform/user/window_dc_observer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager's own files share: the window and class tables,
 // the update areas, the timers and the posted-message queue. Not for use
 // outside platform/user/ (tests reset it all through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build's texts on any code page. The program is written for a
 // Cyrillic Windows: its caption is Windows-1251 bytes given to
 // CreateWindowExA, and it shows its About box through DialogBoxParamA. The

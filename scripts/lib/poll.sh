@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Waiting by polling against a deadline, never by sleeping a guessed time:
 # shared by the X session (x_session.sh), and so the end-to-end tests and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # A private X session for the end-to-end tests and the measurement scripts:
 # its own Xvfb and openbox, the real program launched on it and found, its

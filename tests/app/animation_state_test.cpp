@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager tells the backend of the picture's animation, from
 // the program's own ticks: running or paused, and the frame interval, each
 // time one changes and only then.

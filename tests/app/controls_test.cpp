@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard and mouse controls: speed limits, pause toggles, timer
 // restarts, and what does nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu commands and the About box.
 #include <gtest/gtest.h>
 

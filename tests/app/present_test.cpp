@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each tick shows: only what changed, and nothing at all while paused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints, one a line and as they come, the accessibility events a running
 program's picture (its element of role image) sends: its animated state
 changing and its description changing. Prints "listening" once ready.

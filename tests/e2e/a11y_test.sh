@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a screen reader finds, through the accessibility tree: the program by
 # its name; the picture as an image with a name, a description and its
 # animation state (animated or not, running or paused, the frame interval),

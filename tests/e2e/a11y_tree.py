@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints a running program's accessibility tree as a screen reader reads it:
 one line per element, indented by depth, with its role, name, description,
 states and attributes; the application itself first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Help and the About box: it opens over the window with all its texts and the
 # picture frozen, in a modal frame that neither minimises nor goes fullscreen;
 # Esc, the close box and Alt+F4 leave it open; Enter closes it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Alt pressed and released alone opens the menu. It does not when the window
 # manager took a key meanwhile (as it takes Alt+F4: here Alt+F6, bound to
 # nothing, so that the window stays), when another window had the focus

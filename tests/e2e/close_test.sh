@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The close button and Alt+F4 each end the program with status 0: Alt+F4
 # where the desktop binds it to closing a window (openbox does by default),
 # and where it binds nothing to it, when the program's default processing

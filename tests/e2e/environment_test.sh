@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the environment gives the program that GTK cannot take: each row names
 # a setting, what the program must do with it, and the one line it must say.
 #   scale rows:  a GDK_SCALE (or GDK_DPI_SCALE) on a 2048x1536 screen, where

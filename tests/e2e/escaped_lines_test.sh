@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every line frelna and frelna-frames write on stderr stays one line whatever
 # it quotes: an argument, a path or the environment's display names holding
 # an escape sequence, a newline or bytes that are not UTF-8 come out spelt

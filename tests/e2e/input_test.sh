@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys and the mouse: a key release and a click each pause and resume, a
 # release over the menu bar or the title bar does nothing; a key held down,
 # the X server repeating it, counts once; Right releases slow the swing down,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the end-to-end tests: each test sources this file, then runs the
 # real program in a private X session (scripts/lib/x_session.sh), drives it

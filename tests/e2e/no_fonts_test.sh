@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On a desktop whose fontconfig finds no font at all: the window is still
 # 640x480 and animates; the menus and the About box work, the box at a size
 # that fits over the window, their texts kept for assistive technologies; and

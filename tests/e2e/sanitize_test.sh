@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program built with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, through a session of key taps, clicks, the menu
 # (opened by F10 and by Alt), the About box twice and Exit: it ends with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A second copy ends at once with status 0 and opens no window; the first
 # runs on. Once the first has ended, a new copy starts normally.
 #   single_instance_test.sh FRELNA FRELNA_FRAMES

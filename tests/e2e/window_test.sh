@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main window: its caption, its class (the application id, in
 # FRELNA_APP_ID), a fixed size with no maximise or fullscreen, its place at
 # the screen's corner, the menu bar's two entries, and the running animation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A Windows console program that the tests of the Windows build run beside
  * frelna.exe (under Wine) to read, from inside the Windows session, what its
  * windows hold:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's About box under Wine: Help opens it over the window,
 # owned by it, with its caption and texts and the picture frozen; Esc and its
 # close box leave it open; Space on OK closes it and the animation runs on; a

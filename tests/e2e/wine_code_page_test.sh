@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's texts whatever the system's ANSI code page: under Wine
 # in a C.UTF-8 locale (code page 1252) and in ru_RU.UTF-8 (1251), the caption
 # is Фрельна, on the X side and inside, and the About box's caption and texts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's picture, drawn by Wine's own implementation of the
 # drawing calls, against the frames the project's drawing library exports:
 # paused by a key release at several points of the cycle, the client area is

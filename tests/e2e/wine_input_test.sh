@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's controls under Wine: a key release and a click each
 # pause and resume; Right releases slow the swing down, Left releases speed
 # it up again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build under Wine: a second copy ends at once with status 0 and
 # opens no window while the first runs on; the close box ends the first with
 # status 0, and a copy started after that opens its window.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the tests of the 32-bit Windows build under Wine: on top of lib.sh
 # (a private Xvfb and openbox, xdotool, polling), frelna.exe started with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Wine prefix that the tests of the Windows build share, one after the
 # other (they hold one lock): made once per run, since a fresh prefix takes
 # Wine many seconds to set up, and removed at the end.

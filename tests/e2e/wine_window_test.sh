@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's main window under Wine: captioned Фрельна on the X
 # side and inside, a fixed size that the window manager offers no way to
 # change, a menu bar above the client area, the program's icon (the 32x32

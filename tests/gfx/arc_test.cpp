@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arc: the ellipse's outline counter-clockwise on screen from the start ray
 // to the end ray, pen only, current position untouched.
 #include <gtest/gtest.h>

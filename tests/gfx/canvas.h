@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small drawing target for the drawing-layer tests: a surface context over
 // a w x h picture that sits inside a larger buffer whose border holds a
 // canary value, so a write outside the picture is caught.

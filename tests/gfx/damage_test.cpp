@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damage a surface context gathers: what TakeDamage reports after each
 // kind of drawing call.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ellipse: the outline in the pen, the inside in the brush, the figure
 // inside its box and symmetric.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FillRect and single pixels.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MoveToEx and LineTo: first pixel in, last out, the tie rules, clipping.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handles: stock objects, contexts, SelectObject, DeleteObject, the live
 // object count.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon regions on the pixel grid, as properties over a table of polygons:
 // a fill covers exactly the pixels whose own integer point is inside (ties
 // to the top and left edges), meets its own LineTo outline with no gap, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a memory context remembers (gfx/record.h): a whole fill with the
 // colour it holds refills only what was drawn since, and a repeated copy into
 // a window compares only what was written since. Each case ends with the

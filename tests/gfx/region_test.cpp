@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon regions: the pixel-centre rule, WINDING and ALTERNATE, tiling,
 // degenerate polygons, extreme coordinates.
 #include <gtest/gtest.h>

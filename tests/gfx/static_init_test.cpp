@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Objects made and used by a static initialiser, before main, as the
 // program's greyBrush is.
 #include <gtest/gtest.h>

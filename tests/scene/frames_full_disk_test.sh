@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A full disk reads the same for the frames and for the sheet: "No space
 # left on device" after the file's name, one line and exit status 2, and no
 # temporary file left. The disk is a tmpfs of 16 KiB mounted in a mount

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # frelna-frames' command line as people type it: a value after its option or
 # after '=', each value option once, --version as frelna answers it, and
 # every refusal one line on stderr with exit status 2, naming what was typed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two runs of frelna-frames that create the same --out directory at the same
 # moment both succeed: the one that finds the name taken between its look and
 # its mkdir uses the directory the other made. Each trial lets the two runs

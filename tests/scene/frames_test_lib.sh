@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the frelna-frames tests that look at the files it leaves: each
 # sources this file with the tool's path as $1. Waits poll against a

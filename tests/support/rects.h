@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boxes in test messages, and the box of the pixels that changed between two
 // pictures: shared by the tests of damage and of what a tick presents.
 #pragma once

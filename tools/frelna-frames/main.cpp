@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frelna-frames: writes the animation's first frames, or a contact sheet of
 // its cycle, as PNG files. See USAGE in options.cpp.
 #include <algorithm>

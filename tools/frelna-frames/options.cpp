@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/options.h"
 
 #include <cerrno>
@@ -8,7 +9,7 @@
 namespace frelna_frames {
 
 const char* const USAGE =
-    "usage: frelna-frames [--count N --out DIR] [--sheet FILE] | --help | --version\n"
+    "usage: frelna-frames [--count N --out DIR] [--sheet FILE] | -h | --help | --version\n"
     "\n"
     "Composes the first frames of frelna's animation exactly as the program does\n"
     "(from the start of the swing, on a 640x480 surface) and writes them as PNG.\n"
@@ -21,7 +22,7 @@ const char* const USAGE =
     "                one that another run creates at the same moment is used\n"
     "  --sheet FILE  writes one contact sheet of the 20-frame cycle (frames 0 to 19,\n"
     "                five to a row, half size) to FILE\n"
-    "  --help        shows this text\n"
+    "  -h, --help    shows this text\n"
     "  --version     shows the version (that of frelna)\n"
     "\n"
     "A value follows its option as the next argument or after '=' (--count=20).\n"
@@ -67,8 +68,8 @@ struct Option {
 };
 
 const Option OPTIONS[] = {
-    {"--help", Kind::kFlag}, {"--version", Kind::kFlag}, {"--count", Kind::kValue},
-    {"--out", Kind::kValue}, {"--sheet", Kind::kValue},
+    {"-h", Kind::kFlag},       {"--help", Kind::kFlag}, {"--version", Kind::kFlag},
+    {"--count", Kind::kValue}, {"--out", Kind::kValue}, {"--sheet", Kind::kValue},
 };
 
 // The option that `arg` names, alone or before '='; null when none.
@@ -145,7 +146,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       if (withValue) return Refuse(std::string(option->name) + " takes no value", error);
       if (options->asked == Asked::kRun) {
         options->asked =
-            std::string_view(option->name) == "--help" ? Asked::kHelp : Asked::kVersion;
+            std::string_view(option->name) == "--version" ? Asked::kVersion : Asked::kHelp;
       }
       continue;
     }

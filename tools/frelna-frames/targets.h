@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool may write to, decided before anything is written. A file is
 // replaced whole by renaming a new one over it, which is right for a regular
 // file only: a FIFO, a device or a directory given by mistake must stay what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules for what the environment gives GTK: which scale factors are
 // honoured, and the largest scale a screen shows whole.
 #include "platform/gtk/environment_rules.h"

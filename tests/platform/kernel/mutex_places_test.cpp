@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a named mutex can live when the usual places are squatted, spoilt or
 // missing: it must still work across processes and touch nothing it does not
 // own; when no place is left, each copy says so in one line and runs. The

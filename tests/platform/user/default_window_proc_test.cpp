@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA: painting with the class brush, closing, menu mode.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog manager with a test dialog procedure over the embedded
 // APP_DIALOG template: building the box, focus, modality, how it ends.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default push button a laid-out box names: the first BS_DEFPUSHBUTTON,
 // else IDOK, whichever controls the template has.
 #include <gtest/gtest.h>

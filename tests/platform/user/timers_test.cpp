@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timers: ready flags that merge missed periods, replacement, clamping,
 // round-robin service, and the results of SetTimer and KillTimer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The probe's drawing target: a memory context over 32-bit pixels that the
 // probe can read back, made the way each build of the probe can. Only this
 // differs between the Windows build and the build against our stand-in.

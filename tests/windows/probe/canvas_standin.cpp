@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas on our stand-in: a compatible bitmap in a memory context, read
 // through the drawing layer's own access to a context's pixels.
 #include "gfx/surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas on Windows: a top-down 32-bit DIB section in a memory context,
 // whose bits the probe reads directly.
 #include "tests/windows/probe/canvas.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares two outputs of frelna-probe, pixel by pixel.
 
     compare.py OURS THEIRS [--max-frame N] [--list N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frelna-probe: draws a table of figures and the program's first frames into
 // memory contexts and writes each as a binary PPM file, so that the pixels
 // of two implementations of the same drawing calls can be compared:
