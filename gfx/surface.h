@@ -21,11 +21,6 @@ struct Surface {
 // A context that draws into `surface`, which the caller owns and keeps alive
 // (and at the same address) until DestroySurfaceDC. Counts as a live object.
 HDC CreateSurfaceDC(const Surface& surface);
-// Points an existing surface context at other pixels, keeping its selections
-// and the part of its damage that lies inside them. The program's window
-// never changes size, so nothing calls it yet; a backend whose client area
-// is reallocated would.
-void RetargetSurfaceDC(HDC dc, const Surface& surface);
 void DestroySurfaceDC(HDC dc);
 
 // The bounding box (surface pixels) of what may have changed in a surface

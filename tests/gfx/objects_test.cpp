@@ -232,20 +232,18 @@ TEST(LiveObjectsTest, CountReturnsToItsStartAfterCreateDeleteCycles) {
   EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), 0u);
 }
 
-TEST(SurfaceContextTest, DrawsIntoTheCallersPixelsAndFollowsARetarget) {
-  std::vector<std::uint32_t> first(6, 0), second(4, 0);
-  HDC dc = gfx::CreateSurfaceDC({first.data(), 3, 2, 3});
+TEST(SurfaceContextTest, DrawsIntoTheCallersPixelsAndNotIntoNone) {
+  std::vector<std::uint32_t> pixels(6, 0);
+  HDC dc = gfx::CreateSurfaceDC({pixels.data(), 3, 2, 3});
   EXPECT_EQ(SetPixel(dc, 2, 1, kRed), kRed);
-  EXPECT_EQ(first[5], gfx::PixelFromColor(kRed));
-  gfx::RetargetSurfaceDC(dc, {second.data(), 2, 2, 2});
-  EXPECT_EQ(SetPixel(dc, 2, 1, kRed), CLR_INVALID) << "now only 2 wide";
-  EXPECT_EQ(SetPixel(dc, 1, 1, kBlue), kBlue);
-  EXPECT_EQ(second[3], gfx::PixelFromColor(kBlue));
-  EXPECT_EQ(gfx::SurfaceOf(dc).pixels, second.data());
-  gfx::RetargetSurfaceDC(dc, {nullptr, 5, 5, 5});
-  EXPECT_EQ(SetPixel(dc, 0, 0, kRed), CLR_INVALID) << "no pixels, nothing to draw on";
+  EXPECT_EQ(pixels[5], gfx::PixelFromColor(kRed));
+  EXPECT_EQ(SetPixel(dc, 3, 1, kRed), CLR_INVALID) << "only 3 wide";
+  EXPECT_EQ(gfx::SurfaceOf(dc).pixels, pixels.data());
   gfx::DestroySurfaceDC(dc);
   EXPECT_EQ(gfx::SurfaceOf(dc).pixels, nullptr);
+  HDC none = gfx::CreateSurfaceDC({nullptr, 5, 5, 5});
+  EXPECT_EQ(SetPixel(none, 0, 0, kRed), CLR_INVALID) << "no pixels, nothing to draw on";
+  gfx::DestroySurfaceDC(none);
 }
 
 // SetPixel remembers the memory context it wrote to last; each step below
