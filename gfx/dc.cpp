@@ -213,10 +213,3 @@ BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
   context->position = {x, y};
   return TRUE;
 }
-
-BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position) {
-  const DcObject* context = LookUpDc(dc);
-  if (context == nullptr || position == nullptr) return FALSE;
-  *position = context->position;
-  return TRUE;
-}

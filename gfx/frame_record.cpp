@@ -136,14 +136,13 @@ bool FrameRecord::FillWhole(const Box& box, std::uint32_t pixel) {
     copiedTo_ = nullptr;  // the marks no longer tell what differs from it
     return true;
   }
-  ForEachRun(0, static_cast<std::int64_t>(marks_.size()), kDrawn,
-             [&](std::int64_t c, std::int64_t e) {
-               const std::int64_t from = c * kChunkPixels;
-               FillPixels(bitmap_.pixels + from, std::min(e * kChunkPixels, pixelCount_) - from,
-                          pixel);
-               std::memset(marks_.data() + c, kRestored, static_cast<std::size_t>(e - c));
-               written_ = true;
-             });
+  ForEachRun(
+      0, static_cast<std::int64_t>(marks_.size()), kDrawn, [&](std::int64_t c, std::int64_t e) {
+        const std::int64_t from = c * kChunkPixels;
+        FillPixels(bitmap_.pixels + from, std::min(e * kChunkPixels, pixelCount_) - from, pixel);
+        std::memset(marks_.data() + c, kRestored, static_cast<std::size_t>(e - c));
+        written_ = true;
+      });
   return true;
 }
 
@@ -167,7 +166,8 @@ void FrameRecord::CopyMarked(DcObject& dest, const Box& box, std::int64_t dx, st
                  while (p >= rowStart + width) ++y, rowStart += width;
                  if (y >= bottom) return;
                  const std::int64_t from = std::max(p - rowStart, left);
-                 const std::int64_t to = std::min(std::min(end, rowStart + width) - rowStart, right);
+                 const std::int64_t to =
+                     std::min(std::min(end, rowStart + width) - rowStart, right);
                  if (from < to) copy.Copy(y - dy, from - dx, to - dx);
                  p = std::min(end, rowStart + width);
                }

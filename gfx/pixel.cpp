@@ -1,4 +1,4 @@
-// SetPixel and GetPixel.
+// SetPixel.
 #include "gfx/clip.h"
 #include "gfx/damage.h"
 
@@ -34,12 +34,4 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
       break;
   }
   return SetPixelLookingUp(dc, x, y, color);
-}
-
-COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
-  const DcObject* context = LookUpDc(dc);
-  if (context == nullptr) return CLR_INVALID;
-  const Surface& s = context->target;
-  if (!PixelInSurface(x, y, s)) return CLR_INVALID;
-  return ColorFromPixel(s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x] & 0xFFFFFFu);
 }

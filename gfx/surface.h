@@ -34,14 +34,11 @@ RECT TakeDamage(HDC dc);
 // the surface for a surface context. Empty (null pixels) when there are none.
 Surface SurfaceOf(HDC dc);
 
-// Converts between a COLORREF (0x00BBGGRR) and a stored pixel (0x00RRGGBB).
-// The top byte of the COLORREF is dropped. One shift and one byte swap:
+// Converts a COLORREF (0x00BBGGRR) to a stored pixel (0x00RRGGBB). The top
+// byte of the COLORREF is dropped. One shift and one byte swap:
 // 0x??BBGGRR << 8 is 0xBBGGRR00, whose byte reverse is 0x00RRGGBB.
 constexpr std::uint32_t PixelFromColor(COLORREF c) {
   return __builtin_bswap32(static_cast<std::uint32_t>(c) << 8);
-}
-constexpr COLORREF ColorFromPixel(std::uint32_t p) {
-  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
 }  // namespace gfx

@@ -33,8 +33,7 @@ TEST(ContextTest, NewContextHoldsWhiteBrushBlackPenTextModeOriginAndOnePixelBitm
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
-  POINT at{-1, -1};
-  ASSERT_TRUE(GetCurrentPositionEx(dc, &at));
+  const POINT at = PositionOf(dc);
   EXPECT_EQ(at.x, 0);
   EXPECT_EQ(at.y, 0);
   const gfx::Surface s = gfx::SurfaceOf(dc);
@@ -53,7 +52,7 @@ TEST(ContextTest, NewContextHoldsWhiteBrushBlackPenTextModeOriginAndOnePixelBitm
 TEST(ContextTest, CompatibleBitmapIsBlackAndRefusesEmptySizes) {
   MemoryContext m(4, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(m.dc, x, y), kBlack);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(ColorAt(m.dc, x, y), kBlack);
   }
   EXPECT_EQ(CreateCompatibleBitmap(m.dc, 0, 5), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(m.dc, 5, -1), nullptr);
@@ -75,8 +74,7 @@ TEST(ContextTest, MoveToExReturnsThePreviousPosition) {
   EXPECT_TRUE(MoveToEx(m.dc, 2, 5, &previous));
   EXPECT_EQ(previous.x, 7);
   EXPECT_EQ(previous.y, -3);
-  POINT now{};
-  EXPECT_TRUE(GetCurrentPositionEx(m.dc, &now));
+  const POINT now = PositionOf(m.dc);
   EXPECT_EQ(now.x, 2);
   EXPECT_EQ(now.y, 5);
   EXPECT_FALSE(MoveToEx(nullptr, 0, 0, nullptr));
@@ -99,14 +97,14 @@ TEST(StockObjectTest, StockBrushesAndPensHaveTheirColours) {
   for (const StockCase& c : brushes) {
     canvas.Clear(kRed);
     EXPECT_TRUE(FillRect(canvas.dc(), &box, static_cast<HBRUSH>(GetStockObject(c.index))));
-    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
+    EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
   }
   for (const StockCase& c : pens) {
     canvas.Clear(kRed);
     HGDIOBJ old = SelectObject(canvas.dc(), GetStockObject(c.index));
     MoveToEx(canvas.dc(), 0, 0, nullptr);
     LineTo(canvas.dc(), 2, 0);
-    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
+    EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
     SelectObject(canvas.dc(), old);
   }
 }
@@ -119,7 +117,7 @@ TEST(StockObjectTest, StockObjectsAreSharedAndSurviveDeleteObject) {
   Canvas canvas(1, 1);
   const RECT box{0, 0, 1, 1};
   EXPECT_TRUE(FillRect(canvas.dc(), &box, static_cast<HBRUSH>(gray)));
-  EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(192, 192, 192));
+  EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), RGB(192, 192, 192));
   EXPECT_EQ(GetStockObject(-1), nullptr);
   EXPECT_EQ(GetStockObject(99), nullptr);
 }
@@ -161,7 +159,7 @@ TEST(DeleteObjectTest, SelectedObjectIsNotFreedAndDeleteFails) {
   EXPECT_FALSE(DeleteObject(pen));
   MoveToEx(m.dc, 0, 0, nullptr);
   EXPECT_TRUE(LineTo(m.dc, 2, 0));
-  EXPECT_EQ(GetPixel(m.dc, 1, 0), kRed) << "the pen still works";
+  EXPECT_EQ(ColorAt(m.dc, 1, 0), kRed) << "the pen still works";
   EXPECT_FALSE(DeleteObject(m.bitmap)) << "selected bitmap";
   SelectObject(m.dc, old);
   EXPECT_TRUE(DeleteObject(pen));
@@ -266,7 +264,7 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   SelectObject(memory, second);
   EXPECT_EQ(SetPixel(memory, 2, 1, kBlue), CLR_INVALID) << "the second bitmap is 2 wide";
   EXPECT_EQ(SetPixel(memory, 1, 1, kBlue), kBlue);
-  EXPECT_EQ(GetPixel(memory, 1, 1), kBlue);
+  EXPECT_EQ(ColorAt(memory, 1, 1), kBlue);
   EXPECT_EQ(firstPixels[4], 0u) << "went to the bitmap selected before";
 
   // Another context in between, then back; then that one given a bitmap of
@@ -275,20 +273,20 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   EXPECT_EQ(SetPixel(other, 0, 0, kBlue), kBlue) << "its 1x1 default bitmap";
   EXPECT_EQ(SetPixel(other, 1, 0, kBlue), CLR_INVALID);
   EXPECT_EQ(SetPixel(memory, 0, 1, kRed), kRed);
-  EXPECT_EQ(GetPixel(memory, 0, 1), kRed);
+  EXPECT_EQ(ColorAt(memory, 0, 1), kRed);
   HBITMAP third = CreateCompatibleBitmap(other, 4, 4);
   HGDIOBJ otherOriginal = SelectObject(other, third);
   EXPECT_EQ(SetPixel(other, 3, 3, kRed), kRed);
-  EXPECT_EQ(GetPixel(other, 3, 3), kRed);
+  EXPECT_EQ(ColorAt(other, 3, 3), kRed);
   EXPECT_EQ(SetPixel(memory, 3, 1, kBlue), CLR_INVALID) << "still 2 wide";
   EXPECT_EQ(SetPixel(memory, 1, 0, kBlue), kBlue);
-  EXPECT_EQ(GetPixel(memory, 1, 0), kBlue);
-  EXPECT_EQ(GetPixel(other, 1, 0), 0u) << "went to the other context";
+  EXPECT_EQ(ColorAt(memory, 1, 0), kBlue);
+  EXPECT_EQ(ColorAt(other, 1, 0), 0u) << "went to the other context";
   SelectObject(other, otherOriginal);
   DeleteObject(third);
   DeleteDC(other);
   EXPECT_EQ(SetPixel(memory, 0, 0, kRed), kRed);
-  EXPECT_EQ(GetPixel(memory, 0, 0), kRed);
+  EXPECT_EQ(ColorAt(memory, 0, 0), kRed);
 
   SelectObject(memory, original);
   EXPECT_EQ(SetPixel(memory, 1, 1, kRed), CLR_INVALID) << "the 1x1 default bitmap again";
@@ -303,6 +301,23 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   DeleteDC(reused);
   DeleteObject(first);
   DeleteObject(second);
+}
+
+// A context freed while it still holds its own bitmap (the one SetPixel has
+// at hand): its handle is dead at once, and the bitmap lives on unchanged.
+TEST(SetPixelTest, AContextFreedWithItsBitmapIsNoLongerAtHand) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, 2, 2);
+  SelectObject(memory, bitmap);
+  EXPECT_EQ(SetPixel(memory, 1, 1, kRed), kRed);
+  EXPECT_TRUE(DeleteDC(memory));
+  EXPECT_EQ(SetPixel(memory, 0, 0, kBlue), CLR_INVALID) << "a deleted context";
+  HDC again = CreateCompatibleDC(nullptr);
+  SelectObject(again, bitmap);
+  EXPECT_EQ(ColorAt(again, 0, 0), kBlack) << "nothing was written after the context went";
+  EXPECT_EQ(ColorAt(again, 1, 1), kRed);
+  DeleteDC(again);
+  EXPECT_TRUE(DeleteObject(bitmap));
 }
 
 }  // namespace

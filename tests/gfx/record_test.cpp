@@ -345,7 +345,7 @@ TEST(RecordTest, TheSharedDefaultBitmapKeepsNoRecord) {
   FillRect(first, &pixel, Stock(WHITE_BRUSH));
   FillRect(second, &pixel, Stock(BLACK_BRUSH));
   FillRect(first, &pixel, Stock(WHITE_BRUSH));
-  EXPECT_EQ(GetPixel(first, 0, 0), 0xFFFFFFu);
+  EXPECT_EQ(PixelsOf(first)[0], 0xFFFFFFu) << "white";
   DeleteDC(first);
   DeleteDC(second);
 }
