@@ -136,8 +136,7 @@ TEST(ArcTest, UsesThePenOnlyAndLeavesTheCurrentPosition) {
   const std::string picture = canvas.Picture();
   EXPECT_EQ(picture.find('b'), std::string::npos) << "no fill";
   EXPECT_NE(picture.find('o'), std::string::npos) << "the pen";
-  POINT at{};
-  GetCurrentPositionEx(canvas.dc(), &at);
+  const POINT at = PositionOf(canvas.dc());
   EXPECT_EQ(at.x, 7);
   EXPECT_EQ(at.y, 1);
   EXPECT_TRUE(Arc(canvas.dc(), 5, 5, 5, 9, 0, 0, 1, 1)) << "empty box: nothing, no failure";

@@ -45,6 +45,11 @@ class Canvas {
   HDC dc_;
 };
 
+// The colour of pixel (x, y) of any context's pixels, which it must hold.
+COLORREF ColorAt(HDC dc, int x, int y);
+// A context's current position, as MoveToEx reports it (and then put back).
+POINT PositionOf(HDC dc);
+
 // Joins rows into a picture as Canvas::Picture gives it.
 std::string Rows(std::initializer_list<const char*> rows);
 

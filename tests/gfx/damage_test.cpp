@@ -181,7 +181,7 @@ TEST(DamageTest, BitBltAddsOnlyThePixelsItChanged) {
     EXPECT_EQ(Show(gfx::TakeDamage(canvas.dc())), Show(c.damage)) << c.what;
     for (int y = c.y; y < kHeight; ++y) {
       for (int x = c.x; x < kWidth; ++x) {
-        ASSERT_EQ(canvas.At(x, y), gfx::PixelFromColor(GetPixel(memory, x - c.x, y - c.y)))
+        ASSERT_EQ(canvas.At(x, y), gfx::PixelFromColor(ColorAt(memory, x - c.x, y - c.y)))
             << c.what << " at " << x << "," << y;
       }
     }

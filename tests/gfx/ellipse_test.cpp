@@ -184,8 +184,7 @@ TEST(EllipseTest, NullPenAndNullBrushLeaveTheirPartsAndCurrentPositionStays) {
                 Rows({"bb####bb", "b######b", "########", "########", "########", "########",
                       "b######b", "bb####bb"}),
                 "inside from the brush, outline from the pen");
-  POINT at{};
-  GetCurrentPositionEx(canvas.dc(), &at);
+  const POINT at = PositionOf(canvas.dc());
   EXPECT_EQ(at.x, 5);
   EXPECT_EQ(at.y, 6);
   SelectObject(canvas.dc(), oldPen);
