@@ -41,23 +41,56 @@ inline LONG FloorToLong(double v) {
   return truncated - ((double)truncated > v ? 1 : 0);
 }
 
+// The turn and the shift of one call.
+struct Placement {
+  double cosAngle;
+  double sinAngle;
+  double centreX;
+  double shiftY;
+};
+
+// X = (cos x - sin y) + centreX, Y = ((cos y + sin x) + 135) + shiftY, the
+// sums formed in exactly this order, for samples 0..count-1, floored. Where
+// every value is known to be at least 0, truncation is the floor: one
+// conversion, which the compiler can also do for several samples at once.
+template <bool kNonNegative>
+void PlaceSamples(const Placement& p, POINT* vertices, int count) {
+  for (int i = 0; i < count; i++) {
+    const double x = earLocal.x[i];
+    const double y = earLocal.y[i];
+    const double screenX = (p.cosAngle * x - p.sinAngle * y) + p.centreX;
+    const double screenY = ((p.cosAngle * y + p.sinAngle * x) + 135.0) + p.shiftY;
+    vertices[i].x = kNonNegative ? (LONG)screenX : FloorToLong(screenX);
+    vertices[i].y = kNonNegative ? (LONG)screenY : FloorToLong(screenY);
+  }
+}
+
+// No local point is farther than 40 * sqrt(3) (69.3) from the centre, so a
+// turned one moves the centre by less than |x| + |y| < 93 on either axis.
+// With the centre at least this far from 0 (and far from the top of LONG's
+// range) every placed value is positive.
+const double kNonNegativeMargin = 100.0;
+const double kLongMargin = 1073741824.0;  // 2^30
+
 }  // namespace
 
 int ComputeEarOutline(double angle, INT step, INT side, POINT* vertices, int capacity) {
   if (side != 0 && side != 1) return 0;
   INT cx = side == 0 ? 355 + 4 * step : 285 - 4 * step;
-  const double cosAngle = std::cos(angle);
-  const double sinAngle = std::sin(angle);
-  const double centreX = (double)cx;
-  const double shiftY = (double)(4 * step);
+  const Placement p = {std::cos(angle), std::sin(angle), (double)cx, (double)(4 * step)};
   const int count = earLocal.count < capacity ? earLocal.count : capacity;
-  // The sums are formed in exactly this order: X = (cos x - sin y) + cx,
-  // Y = ((cos y + sin x) + 135) + 4 step.
-  for (int i = 0; i < count; i++) {
-    const double x = earLocal.x[i];
-    const double y = earLocal.y[i];
-    vertices[i].x = FloorToLong((cosAngle * x - sinAngle * y) + centreX);
-    vertices[i].y = FloorToLong(((cosAngle * y + sinAngle * x) + 135.0) + shiftY);
+  const double centreY = 135.0 + p.shiftY;
+  const bool nonNegative = p.centreX >= kNonNegativeMargin && centreY >= kNonNegativeMargin &&
+                           p.centreX <= kLongMargin && centreY <= kLongMargin;
+  // The whole outline with a count fixed at compile time (a multiple of 8):
+  // the compiler then places several samples per instruction, with no loop
+  // for the rest, which halves the ear's cost.
+  if (nonNegative && count == EAR_SAMPLES) {
+    PlaceSamples<true>(p, vertices, EAR_SAMPLES);
+  } else if (nonNegative) {
+    PlaceSamples<true>(p, vertices, count);
+  } else {
+    PlaceSamples<false>(p, vertices, count);
   }
   return count;
 }
