@@ -193,6 +193,8 @@ var LibraryFrelnaPage = {
       close.type = 'button';
       close.tabIndex = -1;
       close.setAttribute('aria-label', closeBoxLabel);
+      // A frame's button takes no focus from the box's controls.
+      close.addEventListener('mousedown', function(e) { e.preventDefault(); });
       close.addEventListener('click', function() {
         if (!win.enabled) return;
         if (win.isDialog) P.command(win, P.IDCANCEL);
@@ -419,6 +421,13 @@ var LibraryFrelnaPage = {
         win.controls.push({desc: c, el: el});
       });
       frame.appendChild(client);
+      // A press on the box's frame, its texts or the page around it leaves
+      // the focus where it is: only a push button takes it.
+      var keepFocus = function(e) {
+        if (!(e.target instanceof HTMLButtonElement && e.target.tabIndex >= 0)) e.preventDefault();
+      };
+      frame.addEventListener('mousedown', keepFocus);
+      backdrop.addEventListener('mousedown', keepFocus);
       win.backdrop = backdrop;
       win.frame = frame;
       win.client = client;

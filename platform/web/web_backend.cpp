@@ -34,7 +34,8 @@ enum EventKind : std::int32_t {
 void TakePageEvents() {
   std::int32_t e[5];
   while (frelna_page_take_event(e) != 0) {
-    HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(e[1])));
+    HWND hwnd =
+        reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(e[1])));
     const UINT message = static_cast<UINT>(e[2]);
     const WPARAM wParam = static_cast<WPARAM>(static_cast<std::uint32_t>(e[3]));
     const LPARAM lParam = static_cast<LPARAM>(e[4]);
@@ -113,11 +114,10 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   }
   auto* native = new NativeWindow;
   native->hwnd = desc.hwnd;
-  const std::string json =
-      web::TopLevelJson(desc, FRELNA_PICTURE_NAME, FRELNA_PICTURE_DESCRIPTION);
-  native->id = frelna_page_create_top_level(json.c_str(), icon.empty() ? nullptr : icon.data(),
-                                            iconWidth, iconHeight, &native->clientWidth,
-                                            &native->clientHeight);
+  const std::string json = web::TopLevelJson(desc, FRELNA_PICTURE_NAME, FRELNA_PICTURE_DESCRIPTION);
+  native->id =
+      frelna_page_create_top_level(json.c_str(), icon.empty() ? nullptr : icon.data(), iconWidth,
+                                   iconHeight, &native->clientWidth, &native->clientHeight);
   if (native->id == 0) {
     delete native;
     return nullptr;
@@ -180,7 +180,8 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   if (window == nullptr || pixels.pixels == nullptr) return;
   const int left = std::max<int>(dirty.left, 0);
   const int top = std::max<int>(dirty.top, 0);
-  const int right = std::min<int>({static_cast<int>(dirty.right), pixels.width, window->clientWidth});
+  const int right =
+      std::min<int>({static_cast<int>(dirty.right), pixels.width, window->clientWidth});
   const int bottom =
       std::min<int>({static_cast<int>(dirty.bottom), pixels.height, window->clientHeight});
   if (right <= left || bottom <= top) return;
