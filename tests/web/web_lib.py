@@ -41,11 +41,14 @@ def free_port():
 
 
 @contextlib.contextmanager
-def served_page(build_dir):
-    """Yields the page's URL, served from a copy of its three files alone."""
+def served_page(build_dir, extra_files=()):
+    """Yields the page's URL, served from a copy of its three files alone
+    (and of `extra_files`, beside them)."""
     root = tempfile.mkdtemp(prefix="frelna-web-")
     for name in PAGE_FILES:
         shutil.copy(os.path.join(build_dir, name), root)
+    for path in extra_files:
+        shutil.copy(path, root)
     port = free_port()
     server = subprocess.Popen(
         [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port)],
@@ -110,8 +113,13 @@ def wait_for(predicate, what, timeout=10.0):
 # Records, from before the page's own scripts run, the time of every picture
 # the client canvas is given.
 RECORD_PRESENTS = """
-window.frelnaPresents = [];
 (function () {
+  if (window.frelnaPresents) return;
+  window.frelnaPresents = [];
+  window.frelnaVisibility = [];
+  document.addEventListener('visibilitychange', function () {
+    window.frelnaVisibility.push([performance.now(), document.visibilityState]);
+  });
   var put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function () {
     if (this.canvas.id === 'client') window.frelnaPresents.push(performance.now());
