@@ -31,6 +31,7 @@ declare -A may_include=(
   [platform/user]="win32 gfx platform platform/kernel platform/resources platform/user platform/terminal"
   [platform/headless]="win32 gfx platform platform/resources platform/user platform/headless platform/terminal"
   [platform/gtk]="win32 gfx platform platform/resources platform/user platform/gtk platform/terminal"
+  [platform/web]="win32 gfx platform platform/resources platform/user platform/web platform/terminal"
   [platform/windows]="win32/windows.h platform/windows"
 )
 checked_tops="win32 gfx scene app res platform"

@@ -19,6 +19,9 @@ packages=(
   wine wine32:i386
   # ru_RU.UTF-8, which a Wine test makes for itself, from these sources.
   locales
+  # The page: built with Emscripten, tested in headless Chromium through
+  # Selenium.
+  emscripten chromium chromium-driver python3-selenium
 )
 # gettext compiles the translations, with appstream's rules for the metainfo.
 runtime=(cmake ninja-build g++ pkg-config libgtk-3-dev libcairo2-dev libpng-dev

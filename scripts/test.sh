@@ -28,7 +28,7 @@ cmake --build --preset dev -j "$jobs"
 
 step "tests"
 # The Windows build's tests (label wine) run once that build is made, below.
-ctest --preset dev -j "$jobs" --label-exclude wine
+ctest --preset dev -j "$jobs" --label-exclude 'wine|web'
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
 # One sanitized build serves both: the unit tests, and the GTK program through
@@ -57,6 +57,13 @@ cmake -S "$root" -B "$root/build" -DFRELNA_WINDOWS_BUILD_DIR="$root/build-window
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L wine --no-tests=error
 # What the picture comparison measured.
 grep -h 'differing px' "$root/build/Testing/Temporary/LastTest.log" || true
+
+step "the page: built with Emscripten, tested in headless Chromium"
+"$root/scripts/build-web.sh" >/dev/null
+# The first build's tests (label web) serve build-web/ on 127.0.0.1 and drive
+# the page through Selenium, each case in its own browser.
+cmake -S "$root" -B "$root/build" -DFRELNA_WEB_BUILD_DIR="$root/build-web" >/dev/null
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L web --no-tests=error
 
 step "Debian package: built, checked by lintian, installed, run and removed"
 deb=$("$root/scripts/package.sh")
