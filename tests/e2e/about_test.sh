@@ -46,12 +46,7 @@ done
 assert_frozen "with the box open"
 
 # Nothing but OK ends the box.
-activate "$box_window"
-xdotool key Escape
-read -r bx by < <(window_origin "$box_window")
-read -r left right top _ < <(xprop -id "$box_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-bw=$(xwininfo -id "$box_window" | awk '/Width:/ {print $2}')
-xdotool mousemove $((bx + bw + right - 10)) $((by - top / 2)) click 1
+try_to_close_box
 activate "$box_window"
 xdotool key alt+F4
 # Keys and clicks on the main window do nothing while the box is up.

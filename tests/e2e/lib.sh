@@ -168,3 +168,32 @@ e2e_at() { [[ "$(window_origin "$1")" == "$2 $3" ]]; }
 e2e_shown() {
   xwininfo -id "$1" | grep -q 'Map State: IsViewable' && e2e_not_in_state "$1" HIDDEN
 }
+
+# assert_fixed_size WINDOW WIDTHxHEIGHT: its size hints hold it at that size,
+# and the window manager offers closing, minimising and moving it, never
+# maximising or resizing it.
+assert_fixed_size() {
+  local hints actions forbidden allowed
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  grep -q "minimum size: ${2/x/ by }" <<<"$hints" || fail "minimum size is not $2: $hints"
+  grep -q "maximum size: ${2/x/ by }" <<<"$hints" || fail "maximum size is not $2: $hints"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  for forbidden in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    grep -q "_NET_WM_ACTION_$forbidden" <<<"$actions" && fail "the window manager allows $forbidden"
+  done
+  for allowed in CLOSE MINIMIZE MOVE; do
+    grep -q "_NET_WM_ACTION_$allowed" <<<"$actions" || fail "the window manager does not allow $allowed"
+  done
+}
+
+# try_to_close_box: Esc to the About box (box_window), then a click on its
+# close box in the frame's top-right corner: neither may end it.
+try_to_close_box() {
+  local bx by right top bw
+  activate "$box_window"
+  xdotool key Escape
+  read -r bx by < <(window_origin "$box_window")
+  read -r _ right top _ < <(xprop -id "$box_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  bw=$(xwininfo -id "$box_window" | awk '/Width:/ {print $2}')
+  xdotool mousemove $((bx + bw + right - 10)) $((by - top / 2)) click 1
+}

@@ -33,12 +33,7 @@ done
 wine_assert_frozen "with the box open"
 
 # Nothing but OK ends the box: Esc, then its close box.
-activate "$box_window"
-xdotool key Escape
-read -r bx by < <(window_origin "$box_window")
-read -r _ right top _ < <(xprop -id "$box_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-bw=$(xwininfo -id "$box_window" | awk '/Width:/ {print $2}')
-xdotool mousemove $((bx + bw + right - 10)) $((by - top / 2)) click 1
+try_to_close_box
 e2e_settle "$box_window"
 wine_find_box || fail "Esc or the close box closed the box"
 wine_assert_frozen "after Esc and the close box"

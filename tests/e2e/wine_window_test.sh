@@ -19,17 +19,7 @@ grep -qP '^window\tMainClass\tФрельна\t0 0 640 480$' <<<"$texts" ||
 
 wine_assert_running "after start"
 
-hints=$(xprop -id "$frelna_window" WM_NORMAL_HINTS)
-size=$(window_size "$frelna_window")
-grep -q "minimum size: ${size/x/ by }" <<<"$hints" || fail "minimum size is not its size $size: $hints"
-grep -q "maximum size: ${size/x/ by }" <<<"$hints" || fail "maximum size is not its size $size: $hints"
-actions=$(xprop -id "$frelna_window" _NET_WM_ALLOWED_ACTIONS)
-for forbidden in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
-  grep -q "_NET_WM_ACTION_$forbidden" <<<"$actions" && fail "the window manager allows $forbidden"
-done
-for allowed in CLOSE MINIMIZE MOVE; do
-  grep -q "_NET_WM_ACTION_$allowed" <<<"$actions" || fail "the window manager does not allow $allowed"
-done
+assert_fixed_size "$frelna_window" "$(window_size "$frelna_window")"
 ((menu_height > 10 && menu_height < 60)) || fail "menu bar $menu_height px high"
 # The icon: the 32x32 image among those _NET_WM_ICON holds, as ARGB, against
 # the .ico the build compiled in (its transparent pixels must be so too).
