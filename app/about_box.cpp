@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DlgProc: the About box. Only OK closes it; the cancel command that Esc and
 // the close box give is left unhandled, so the box stays.
 #include "app/app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's shell: entry, main window class, window procedure and the
 // About box procedure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinMain: the single-instance guard, the main window, the off-screen surface,
 // the frame timer and the message loop.
 #include "app/app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WndProc: the frame tick, the controls, the menu commands and destruction.
 #include "app/app.h"
 #include "res/resource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same frame composed with cairo, as a user of a 2D library would write
 // it: antialiasing off, every shape a cairo path, and the ears' single-pixel
 // outlines stored straight into the image's memory. The ear samples come

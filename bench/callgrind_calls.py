@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Calls and inclusive instructions per call of named functions, read from a
 callgrind output file (the raw format, so that inlined code is counted with
 the function it was inlined into)."""
@@ -45,6 +46,7 @@ def main(path, wanted):
     def short(full):
         # "ns::Name(args)"; lambdas and other local entities of a function
         # ("Name(args)::{lambda...}") are not the function itself.
+        full = full.replace("(anonymous namespace)::", "")
         m = re.match(r"^(?:[\w:]*::)?(\w+)\((?!.*\)::)", full)
         return m.group(1) if m else None
 

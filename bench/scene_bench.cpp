@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing a frame with the scene and the drawing layer, and the memory
 // floor it is measured against.
 #include <benchmark/benchmark.h>

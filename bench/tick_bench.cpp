@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One timer tick of the running program: DrawFrame into the off-screen
 // surface, then BitBlt of the whole surface into the window's context and
 // the damage taken from it, as the window procedure's tick and ReleaseDC do.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 32-bit Windows with Debian's MinGW-w64 packages
 # (g++-mingw-w64-i686, binutils-mingw-w64-i686):
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The real 32-bit Windows program: frelna.exe from app/ and scene/, compiled
 # against the toolchain's own <windows.h> and linked with its import
 # libraries, with res/app.rc compiled into it. Included by the root
@@ -27,6 +28,8 @@ add_compile_definitions(STRICT)
 
 file(GLOB frelna_app_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/*.cpp")
 file(GLOB frelna_scene_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/scene/*.cpp")
+# The Windows build's own layer under the program (see platform/windows/).
+file(GLOB frelna_windows_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/platform/windows/*.cpp")
 
 # The .res is made by the same rule as for the Linux build, then turned into
 # an object for the linker, so that both programs carry the same bytes.
@@ -44,9 +47,26 @@ add_custom_command(
 add_library(frelna_scene STATIC ${frelna_scene_sources})
 
 # WIN32: the GUI subsystem with WinMain as the entry (-mwindows), no console.
-add_executable(frelna WIN32 ${frelna_app_sources} "${frelna_res_object}")
+add_executable(frelna WIN32 ${frelna_app_sources} ${frelna_windows_sources} "${frelna_res_object}")
 set_target_properties(frelna PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(frelna PRIVATE frelna_scene user32 gdi32 kernel32)
 # Nothing beyond the system's DLLs: the compiler's runtime libraries (and
 # winpthread, should the toolchain use it) are linked in.
 target_link_options(frelna PRIVATE -static-libgcc -static-libstdc++ -static)
+
+# The pixel probe (see tests/windows/probe/): a console program, built only
+# when asked for (scripts/compare-with-wine.sh does).
+add_executable(frelna-probe EXCLUDE_FROM_ALL
+  "${PROJECT_SOURCE_DIR}/tests/windows/probe/probe.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/windows/probe/canvas_windows.cpp")
+set_target_properties(frelna-probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(frelna-probe PRIVATE frelna_scene gdi32 user32 kernel32)
+target_link_options(frelna-probe PRIVATE -static-libgcc -static-libstdc++ -static)
+
+# A console program that the tests of this build run beside frelna.exe under
+# Wine to read its windows' texts from inside the session (see
+# tests/e2e/wine_lib.sh). It is no part of the program.
+add_executable(window-texts "${PROJECT_SOURCE_DIR}/tests/e2e/window_texts.c")
+set_target_properties(window-texts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(window-texts PRIVATE user32 kernel32)
+target_link_options(window-texts PRIVATE -static-libgcc -static)

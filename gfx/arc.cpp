@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arc: part of the ellipse walker's outline, chosen by angle.
 #include "gfx/damage.h"
 #include "gfx/ellipse_walker.h"
@@ -27,12 +28,13 @@ T Dot(Direction<T> a, Direction<T> b) {
   return a.x * b.x + a.y * b.y;
 }
 
-// Doubled coordinates relative to the box's centre: column x's centre is
-// 2x + 1 - cx, row y's is cy - (2y + 1).
+// Doubled coordinates relative to the centre of the box's ellipse, which
+// lies halfway between the pixel points of its first and last columns and
+// rows: column x is at 2x - cx, row y at cy - 2y.
 struct Centre {
   std::int64_t cx, cy;
   explicit Centre(const EllipseBox& box)
-      : cx(2 * box.left + box.width), cy(2 * box.top + box.height) {}
+      : cx(2 * box.left + box.width - 1), cy(2 * box.top + box.height - 1) {}
 };
 
 template <typename T>
@@ -83,11 +85,11 @@ void DrawArc(const EllipseBox& box, const Box& clip, const Surface& s, const Dir
   using I = std::int64_t;
   const Centre centre(box);
   const Sweep<T> sweep(start, end);
-  // The pixel centred on the box's centre (when the box's width and height
-  // are odd) names no ray and takes the one along +x.
+  // The pixel at the box's centre (when the box's width and height are odd)
+  // names no ray and takes the one along +x.
   const bool centreIn =
       sweep.Decide(Cross(start, Direction<T>{1, 0}) >= 0, Cross(Direction<T>{1, 0}, end) >= 0);
-  const I centreColumn = (centre.cx - 1) / 2;
+  const I centreColumn = centre.cx / 2;
   const I stride = s.stride;
   std::uint32_t* const pixels = s.pixels;
   const T columnFromStart = -2 * start.y, columnToEnd = 2 * end.y;
@@ -100,12 +102,12 @@ void DrawArc(const EllipseBox& box, const Box& clip, const Surface& s, const Dir
         const I rows[2] = {y, y2};
         for (int r = 0; r < 2 && rows[r] >= 0; ++r) {
           std::uint32_t* const line = pixels + rows[r] * stride;
-          const T dirY = static_cast<T>(centre.cy - (2 * rows[r] + 1));
-          const T dirXAt0 = static_cast<T>(1 - centre.cx);
-          // Both crosses for column 0, whose direction's x is 1 - cx.
+          const T dirY = static_cast<T>(centre.cy - 2 * rows[r]);
+          const T dirXAt0 = static_cast<T>(-centre.cx);
+          // Both crosses for column 0, whose direction's x is -cx.
           const T fromStartAt0 = start.x * dirY - start.y * dirXAt0;
           const T toEndAt0 = dirXAt0 * end.y - dirY * end.x;
-          const I special = dirY == 0 && (centre.cx & 1) != 0 ? centreColumn : -1;
+          const I special = dirY == 0 && (centre.cx & 1) == 0 ? centreColumn : -1;
           for (const auto& run : runs) {
             const I a = run[0], b = run[1];
             if (a >= b) continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one clipping step of every primitive. A primitive works out the box
 // its figure may touch, in 64-bit coordinates (no int overflows there), and
 // cuts it to its target's pixels with ClipToSurface; it returns at once if

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing contexts (memory and surface), compatible bitmaps, SelectObject,
 // the mapping mode and the current position.
 #include <new>
@@ -59,8 +60,7 @@ HGDIOBJ SelectBitmap(HDC contextHandle, DcObject& context, BitmapObject& bitmap,
   if (bitmap.selections > 0 && !bitmap.stock) return nullptr;
   HGDIOBJ previous = Swap(context.bitmap, bitmap, handle);
   context.target = SurfaceOfBitmap(bitmap);
-  context.record.Start(bitmap.width, bitmap.height, bitmap.stock);
-  RememberPixelTarget(contextHandle, context.target, context.record);
+  context.record.Start(contextHandle, context.target, bitmap.stock);
   return previous;
 }
 
@@ -72,17 +72,6 @@ HDC CreateSurfaceDC(const Surface& surface) {
   context->surfaceContext = true;
   context->target = Sanitised(surface);
   return static_cast<HDC>(AddObject(context));
-}
-
-// The damage so far is kept where it still lies inside the new pixels.
-void RetargetSurfaceDC(HDC dc, const Surface& surface) {
-  DcObject* context = LookUpDc(dc);
-  if (context == nullptr || !context->surfaceContext) return;
-  context->target = Sanitised(surface);
-  context->writes++;
-  const RECT kept = context->damage;
-  context->damage = {};
-  AddDamage(*context, kept.left, kept.top, kept.right, kept.bottom);
 }
 
 void DestroySurfaceDC(HDC dc) {
@@ -223,12 +212,5 @@ BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
   if (context == nullptr) return FALSE;
   if (previous != nullptr) *previous = context->position;
   context->position = {x, y};
-  return TRUE;
-}
-
-BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position) {
-  const DcObject* context = LookUpDc(dc);
-  if (context == nullptr || position == nullptr) return FALSE;
-  *position = context->position;
   return TRUE;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ellipse walker and Ellipse.
 #include "gfx/ellipse_walker.h"
 
@@ -22,7 +23,7 @@ struct KeptShape {
 };
 constexpr int kKeptShapes = 8;
 // Constant-initialised like everything in the drawing layer, and like all of
-// it for one thread (see PixelTarget in gfx/objects.h).
+// it for one thread (see gfx/objects.h).
 constinit KeptShape keptShapes[kKeptShapes] = {};
 constinit int nextKept = 0;
 
@@ -72,18 +73,8 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   const bool brushVisible = brush->visible;
   const std::uint32_t penPixel = pen->pixel;
   const std::uint32_t brushPixel = brush->pixel;
-  const PixelQuad penQuad = {penPixel, penPixel, penPixel, penPixel};
-  const bool both = penVisible && brushVisible;
   auto drawRow = [=](std::uint32_t* line, std::int64_t a, std::int64_t b, std::int64_t c,
                      std::int64_t d) {
-    if (both && b - a <= 4 && d - c <= 4 && d - a >= 4) {
-      // The usual row: short outline runs at both ends. Four pen pixels at
-      // each end, then the inside over them: every store lands on the row.
-      *reinterpret_cast<PixelQuad*>(line + a) = penQuad;
-      *reinterpret_cast<PixelQuad*>(line + d - 4) = penQuad;
-      FillPixels(line + b, c - b, brushPixel);
-      return;
-    }
     if (penVisible) {
       FillPixels(line + a, b - a, penPixel);
       FillPixels(line + c, d - c, penPixel);

@@ -1,16 +1,23 @@
+// SPDX-License-Identifier: MIT
 // The one ellipse walker behind Ellipse and Arc.
 //
-// Pixel rule (the platform leaves the outline open): the ellipse of a box
-// covers, in each row, the columns whose pixel centres lie inside or on the
-// ellipse inscribed in the box; the box's middle row(s) and middle column(s)
-// are always covered in full, so the figure touches all four sides of its
-// box and no row or column of the box is left empty. Its outline is every
-// covered pixel with a 4-neighbour that is not covered; the rest is its
-// inside. The figure is symmetric about both axes of the box and never
-// leaves it.
+// Pixel rule (the platform leaves the outline open): an integer coordinate
+// names a pixel, so the ellipse of a box of w x h pixels is the one through
+// the pixel points of its four sides: centre ((w - 1) / 2, (h - 1) / 2) from
+// the box's corner, half-axes (w - 1) / 2 and (h - 1) / 2. Its outline is,
+// for each column, the row nearest the curve in each half, kept where the
+// curve is flatter than 45 degrees at that pixel, and for each row the
+// column nearest the curve, kept where it is steeper; a point exactly
+// halfway goes to the pixel nearer the centre. The slope is judged at the
+// pixel itself (b^2 |dx| against a^2 |dy|), so around 45 degrees a pixel
+// that both ways would leave out fills the corner of the step. The inside
+// is every pixel of a row between its outline pixels. A box 1 or 2 pixels
+// wide or high is all outline. The figure is symmetric about both axes of
+// the box and never leaves it.
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -24,49 +31,141 @@ struct EllipseBox {
 };
 
 // Which columns each row of a box's ellipse covers. By the left-right
-// symmetry a row is told by its first covered column alone: row v covers
-// columns First(v) .. width - 1 - First(v) of the box.
+// symmetry a row is told by its left half alone: row v of the top half has
+// outline at columns First .. InnerStart - 1 of the box (and their mirrors),
+// its inside in between.
 class EllipseRows {
  public:
   explicit EllipseRows(const EllipseBox& box)
-      : h_(box.height),
-        middleFirst_((box.height - 1) / 2),
-        middleLast_(box.height / 2),
-        widthLessOne_(box.width - 1),
-        width_(static_cast<double>(box.width)),
-        height_(static_cast<double>(box.height)),
-        widthLessOneAsDouble_(static_cast<double>(box.width - 1)) {}
+      : w_(box.width),
+        a2_(box.width - 1),
+        b2_(box.height - 1),
+        thin_(box.width <= 2 || box.height <= 2),
+        exact_(box.width < kExactLimit && box.height < kExactLimit) {}
 
-  // Worked in doubled units, so pixel centres and the box's centre are
-  // integers: centre of row v is 2v + 1, the ellipse's centre is at H.
-  std::int64_t First(std::int64_t v) const {
-    if (v == middleFirst_ || v == middleLast_) return 0;
-    const double dy = static_cast<double>(2 * v + 1 - h_) / height_;
-    const double square = std::max(0.0, 1.0 - dy * dy);
-    // Never negative, so sqrt needs no error path: say so, and it is one
-    // instruction rather than a library call.
-    if (!(square >= 0)) __builtin_unreachable();
-    const double reach = width_ * std::sqrt(square);
-    // The ceiling of x, |x| < 2^33: truncate, then step up past a fraction.
-    const double x = (widthLessOneAsDouble_ - reach) / 2;
-    std::int64_t first = static_cast<std::int64_t>(x);
-    if (static_cast<double>(first) < x) ++first;
-    first = std::max<std::int64_t>(first, 0);
-    // Warning: the last column comes from the first by symmetry, never from
-    // its own rounding, or the two halves may differ by a pixel.
-    if (2 * first > widthLessOne_) first = widthLessOne_ / 2;
-    return first;
+  // Row v's first outline column and the column after its left outline
+  // run (v in the top half, the middle row of an odd box included). A row
+  // whose run reaches the middle of the box is all outline.
+  void Row(std::int64_t v, std::int64_t& first, std::int64_t& innerStart) const {
+    if (thin_) {
+      first = 0;
+      innerStart = w_;
+      return;
+    }
+    // Doubled distances from the centre, which make them integers: a
+    // column's is P = a2 - 2u, a row's Q = b2 - 2v; P has a2's parity.
+    const std::int64_t q = b2_ - 2 * v;
+    std::int64_t pLow = INT64_MAX, pHigh = -1;  // the row's outline, by P
+    // The column nearest the curve in this row, kept where the curve is
+    // steep there: a2^2 Q <= b2^2 P.
+    const std::int64_t p = NearestColumn(q);
+    if (Le(a2_, a2_, q, b2_, b2_, p)) pLow = pHigh = p;
+    // The columns whose nearest row is this one: the curve's height there
+    // lies in (Q - 1, Q + 1], kept where it is flat at the pixel:
+    // b2^2 P <= a2^2 Q.
+    // In the two middle rows of an even box (Q = 1) a curve height of 0 is
+    // halfway between them, and goes to both.
+    const std::int64_t from = FirstNotAbove(q + 1);
+    std::int64_t to = q == 1 ? a2_ : LastAbove(q - 1);
+    const std::int64_t flat = MaxFlat(q);
+    to = std::min(to, flat);
+    if (from <= to) {
+      pLow = std::min(pLow, from);
+      pHigh = std::max(pHigh, to);
+    }
+    if (pHigh < 0) {
+      // Cannot happen for a box of 3 or more each way; stay closed anyway.
+      pLow = pHigh = p;
+    }
+    first = (a2_ - pHigh) / 2;
+    innerStart = (a2_ - pLow) / 2 + 1;
   }
 
  private:
-  std::int64_t h_, middleFirst_, middleLast_, widthLessOne_;
-  double width_, height_, widthLessOneAsDouble_;
+  __extension__ typedef __int128 Wide;
+  // Below this, every product of four sizes fits 128 bits.
+  static constexpr std::int64_t kExactLimit = std::int64_t{1} << 30;
+
+  // x * y * z <= s * t * r, exactly for boxes under kExactLimit, else in
+  // long double.
+  bool Le(std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t s, std::int64_t t,
+          std::int64_t r) const {
+    if (exact_) return Wide{x} * y * z <= Wide{s} * t * r;
+    return static_cast<long double>(x) * y * z <= static_cast<long double>(s) * t * r;
+  }
+  // True when the curve's doubled height at column distance P exceeds t:
+  // b2^2 (a2^2 - P^2) > t^2 a2^2 (always for t < 0).
+  bool Above(std::int64_t p, std::int64_t t) const {
+    if (t < 0) return true;
+    if (exact_) {
+      return Wide{b2_} * b2_ * (Wide{a2_} * a2_ - Wide{p} * p) > Wide{t} * t * a2_ * a2_;
+    }
+    const long double a = a2_, b = b2_, pp = p, tt = t;
+    return b * b * (a * a - pp * pp) > tt * tt * a * a;
+  }
+  // True when the curve's doubled width at row distance Q exceeds t.
+  bool Wider(std::int64_t q, std::int64_t t) const {
+    if (t < 0) return true;
+    if (exact_) {
+      return Wide{a2_} * a2_ * (Wide{b2_} * b2_ - Wide{q} * q) > Wide{t} * t * b2_ * b2_;
+    }
+    const long double a = a2_, b = b2_, qq = q, tt = t;
+    return a * a * (b * b - qq * qq) > tt * tt * b * b;
+  }
+  // Rounds a column distance estimate to a2's parity, within 0 .. a2.
+  std::int64_t OnGrid(double estimate) const {
+    std::int64_t p = static_cast<std::int64_t>(estimate);
+    if (((p ^ a2_) & 1) != 0) ++p;
+    return std::clamp<std::int64_t>(p, a2_ & 1, a2_);
+  }
+  // The P of the column nearest the curve at row distance q, a tie to the
+  // smaller P (nearer the centre).
+  std::int64_t NearestColumn(std::int64_t q) const {
+    const double b = static_cast<double>(b2_), qq = static_cast<double>(q);
+    const double square = std::max(0.0, 1.0 - (qq / b) * (qq / b));
+    if (!(square >= 0)) __builtin_unreachable();
+    std::int64_t p = OnGrid(static_cast<double>(a2_) * std::sqrt(square));
+    // Nearest: the curve's width X satisfies p - 1 < X <= p + 1.
+    while (p + 2 <= a2_ && Wider(q, p + 1)) p += 2;
+    while (p - 2 >= 0 && !Wider(q, p - 1)) p -= 2;
+    return p;
+  }
+  // The smallest P whose curve height is at most t.
+  std::int64_t FirstNotAbove(std::int64_t t) const {
+    const double a = static_cast<double>(a2_), tt = static_cast<double>(t);
+    const double square =
+        std::max(0.0, 1.0 - (tt / static_cast<double>(b2_)) * (tt / static_cast<double>(b2_)));
+    if (!(square >= 0)) __builtin_unreachable();
+    std::int64_t p = OnGrid(a * std::sqrt(square));
+    while (p - 2 >= 0 && !Above(p - 2, t)) p -= 2;
+    while (p <= a2_ && Above(p, t)) p += 2;
+    return p;
+  }
+  // The largest P whose curve height exceeds t (-1 if none).
+  std::int64_t LastAbove(std::int64_t t) const {
+    if (t < 0) return a2_;
+    std::int64_t p = FirstNotAbove(t);
+    return p - 2 >= 0 ? p - 2 : -1;
+  }
+  // The largest P with b2^2 P <= a2^2 q.
+  std::int64_t MaxFlat(std::int64_t q) const {
+    const double estimate = static_cast<double>(a2_) * static_cast<double>(a2_) *
+                            static_cast<double>(q) /
+                            (static_cast<double>(b2_) * static_cast<double>(b2_));
+    if (estimate >= static_cast<double>(a2_)) return a2_;
+    std::int64_t p = OnGrid(estimate);
+    while (p + 2 <= a2_ && Le(b2_, b2_, p + 2, a2_, a2_, q)) p += 2;
+    while (p >= 0 && !Le(b2_, b2_, p, a2_, a2_, q)) p -= 2;
+    return p;
+  }
+
+  std::int64_t w_, a2_, b2_;
+  bool thin_, exact_;
 };
 
 // The one walk of an ellipse's rows: top-half rows lo .. hi-1 of the box,
 // each with its mirror, where they lie in rows [visibleFirst, visibleEnd)
-// of the box, handed to `rows` as WalkEllipse describes. A window of the
-// row above, the row and the row below slides down the top half. Takes its
+// of the box, handed to `rows` as WalkEllipse describes. Takes its
 // state by value, so that it stays in registers while the rows are drawn.
 template <typename Rows>
 void WalkEllipseRows(const EllipseBox box, const std::int64_t visibleFirst,
@@ -78,19 +177,29 @@ void WalkEllipseRows(const EllipseBox box, const std::int64_t visibleFirst,
   const std::int64_t w = box.width;
   const std::int64_t lastRow = box.height - 1;
   auto visible = [=](std::int64_t v) { return v >= visibleFirst && v < visibleEnd; };
-  std::int64_t above = lo > 0 ? shape.First(lo - 1) : 0;
-  std::int64_t here = shape.First(lo);
+  // A row's runs, the bottom half's from their mirrors in the top half.
+  auto runs = [&](std::int64_t v, std::int64_t& first, std::int64_t& innerStart) {
+    shape.Row(std::min(v, lastRow - v), first, innerStart);
+  };
+  // A window of the row above, the row and the row below slides down.
+  std::int64_t aboveFirst = w, here, hereInner;
+  if (lo > 0) runs(lo - 1, aboveFirst, hereInner);
+  runs(lo, here, hereInner);
   for (std::int64_t v = lo; v < hi; ++v) {
-    const std::int64_t below = v < lastRow ? shape.First(v + 1) : 0;
-    const std::int64_t x0 = left + here;
-    const std::int64_t x1 = right - here;
-    // The inside of a row: covered, and so are the pixels above and below;
-    // the first and last rows are all outline.
-    const std::int64_t inner = std::max({here + 1, above, below});
+    std::int64_t below = w, belowInner = w;
+    if (v < lastRow) runs(v + 1, below, belowInner);
+    const std::int64_t first = here;
+    // The inside lies between the row's outline runs, and under and over
+    // pixels of the figure: where a step of the outline leaves a pixel
+    // with no figure above or below it, that pixel is outline too. The
+    // first and last rows are all outline.
+    const std::int64_t innerStart = v == 0 ? w : std::max({hereInner, aboveFirst, below});
+    const std::int64_t x0 = left + first;
+    const std::int64_t x1 = right - first;
     std::int64_t inside0 = x1, inside1 = x1;
-    if (v != 0 && 2 * inner <= w - 1) {
-      inside0 = left + inner;
-      inside1 = right - inner;
+    if (2 * innerStart < w) {
+      inside0 = left + innerStart;
+      inside1 = right - innerStart;
     }
     const std::int64_t mirror = lastRow - v;
     const bool own = visible(v);
@@ -99,8 +208,9 @@ void WalkEllipseRows(const EllipseBox box, const std::int64_t visibleFirst,
       rows(own ? box.top + v : box.top + mirror, own && other ? box.top + mirror : -1, x0, inside0,
            inside1, x1);
     }
-    above = here;
+    aboveFirst = here;
     here = below;
+    hereInner = belowInner;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LineTo.
 #include "gfx/clip.h"
 #include "gfx/damage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handle table, stock objects, pens, brushes, DeleteObject and the
 // live-object count.
 #include <new>
@@ -130,8 +131,6 @@ namespace {
 // Frees the slot of a live handle (the handle is invalid afterwards) and
 // hands back its object.
 Object* ReleaseSlot(const void* handle) {
-  // Only the remembered context's own release ends what SetPixel keeps.
-  if (handle == pixelTarget.dc) ForgetPixelTarget();
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   const int index = static_cast<int>((value & kIndexMask) - 1);
   Slot& slot = handleSlots[index];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing layer's objects and its handle table. Internal to gfx/.
 //
 // A handle is not a pointer: it encodes a slot index and the slot's
@@ -12,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "gfx/record.h"
+#include "gfx/frame_record.h"
 #include "gfx/surface.h"
 #include "win32/gdi.h"
 
@@ -40,7 +41,7 @@ struct BrushObject : Object {
 };
 
 // Memory that starts on a cache line: a bitmap's pixels, so that each of
-// its record's chunks (gfx/record.h) is one whole line.
+// its record's chunks (gfx/frame_record.h) is one whole line.
 template <typename T>
 struct CacheLineAllocator {
   using value_type = T;
@@ -62,7 +63,7 @@ struct BitmapObject : Object {
   int height = 0;
 };
 
-// A polygon edge, oriented downwards: it covers the pixel-centre rows
+// A polygon edge, oriented downwards: it crosses the rows
 // top..bottom-1 (top < bottom). Which way the polygon runs along it is kept
 // by its chain.
 struct Edge {
@@ -116,7 +117,7 @@ struct DcObject : Object {
   // tell whether anything else wrote here since.
   std::uint64_t writes = 0;
   // Memory contexts only: what is remembered of the bitmap's pixels.
-  Record record;
+  FrameRecord record;
 };
 
 // ---- handle table -------------------------------------------------------
@@ -172,41 +173,8 @@ void* AddObject(Object* object);
 // Frees the object and its slot. The handle is invalid afterwards.
 void RemoveObject(const void* handle);
 
-// The memory context that was last given a bitmap, or that last set a pixel,
-// and that bitmap's pixels. A frame sets thousands of single pixels in one
-// context; this spares each of those SetPixel calls the handle lookup.
-// SetPixel's own quick path only reads it. A selected bitmap cannot be
-// deleted, so the pixels live as long as the context keeps it.
-//
-// Only a context that keeps a record is kept at hand: the quick path marks
-// the pixel's chunk, and a recorded bitmap's stride is its width. While a
-// context is the target its record counts as written, so the quick path
-// need not say so: the copy that clears the written flag also forgets the
-// target, and the next SetPixel there takes the long way and makes it the
-// target again.
-//
-// The drawing layer is for one thread: the handle table, this and the
-// ellipse's kept shapes are plain globals, unlocked.
-struct PixelTarget {
-  const void* dc = nullptr;  // null: none (and no handle is null)
-  std::uint32_t* pixels = nullptr;
-  std::size_t width = 0;  // size_t, not int: stores of pixels cannot alias it
-  std::size_t height = 0;
-  std::uint8_t* marks = nullptr;  // the context's record's (gfx/record.h)
-};
-extern PixelTarget pixelTarget;
-inline void RememberPixelTarget(const void* dc, const Surface& s, Record& record) {
-  if (!record.kept) {
-    pixelTarget = PixelTarget{};
-    return;
-  }
-  record.written = true;
-  pixelTarget = {dc, s.pixels, static_cast<std::size_t>(s.width),
-                 static_cast<std::size_t>(s.height), record.marks.data()};
-}
-inline void ForgetPixelTarget() {
-  pixelTarget = PixelTarget{};
-}
+// The drawing layer is for one thread: the handle table, the record's
+// context at hand and the ellipse's kept shapes are plain globals, unlocked.
 
 // The 1x1 bitmap a new memory context holds; a stock object.
 HBITMAP DefaultBitmap();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span generator of polygon regions.
 #include "gfx/polygon_spans.h"
 
@@ -169,6 +170,9 @@ const POINT* ChainBuilder::AddOneRowEdges(const POINT* p, const POINT* end) {
   int* const limit = columns + region_.columns.size();
   // 0 when no chain by column is being gathered: no edge goes that way.
   const std::int64_t winding = byColumn_ ? winding_ : 0;
+  // An edge one row high crosses its row at its top vertex: the point
+  // before q on a downward chain, q itself on an upward one.
+  const std::ptrdiff_t top = winding > 0 ? -1 : 0;
   int y = p->y;
   for (;;) {
     const POINT* q = NextOffRow(p + 1, end, y);
@@ -176,7 +180,7 @@ const POINT* ChainBuilder::AddOneRowEdges(const POINT* p, const POINT* end) {
       columnCount_ = static_cast<std::size_t>(next - columns);
       return q;
     }
-    *next++ = OneRowColumn(q[-1].x, q->x);
+    *next++ = q[top].x;
     p = q;
     y = q->y;
   }
@@ -208,18 +212,18 @@ void BuildChains(const POINT* points, int count, RegionObject& region) {
             [](const Chain& l, const Chain& r) { return l.top < r.top; });
 }
 
-// Column = xTop + ceil(t * dx - 1/2) with t = (y + 1/2 - top) / dy, worked
-// in integers: xTop + ceil(((2 (y - top) + 1) dx - dy) / (2 dy)).
+// Column = xTop + ceil((y - top) dx / dy), the first integer at or right of
+// the edge's x at row y.
 int CrossingColumn(const Edge& edge, int y) {
   const std::int64_t dx = std::int64_t{edge.xBottom} - edge.xTop;
   const std::int64_t dy = std::int64_t{edge.bottom} - edge.top;
-  const std::int64_t rows = 2 * (std::int64_t{y} - edge.top) + 1;
+  const std::int64_t rows = std::int64_t{y} - edge.top;
   std::int64_t step;
   if (dy < kNarrowLimit && dx < kNarrowLimit && dx > -kNarrowLimit) {
-    step = CeilDiv(rows * dx - dy, 2 * dy);
+    step = CeilDiv(rows * dx, dy);
   } else {
-    // Warning: rows * dx can need 66 bits for extreme coordinates.
-    step = static_cast<std::int64_t>(CeilDiv<Wide>(Wide{rows} * dx - dy, Wide{2} * dy));
+    // Warning: rows * dx can need 65 bits for extreme coordinates.
+    step = static_cast<std::int64_t>(CeilDiv<Wide>(Wide{rows} * dx, Wide{dy}));
   }
   // The crossing lies between the edge's end columns, so it fits an int.
   return static_cast<int>(edge.xTop + step);

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The span generator of polygon regions: the pixels of a row are the runs
-// between the polygon's edge crossings at that row's pixel centre, chosen by
-// the fill rule. No per-pixel tests.
+// between the polygon's edge crossings at that row, chosen by the fill rule.
+// No per-pixel tests.
 //
-// Pixel rule (the platform leaves it open): pixel (x, y) belongs to the
-// polygon when its centre (x + 0.5, y + 0.5) is inside, a centre exactly on
-// a left or top edge counting as inside and on a right or bottom edge as
-// outside. So two polygons that share an edge tile with no gap and no
-// overlap, and an integer vertex edge from y0 to y1 crosses the centre rows
-// min(y0, y1) .. max(y0, y1) - 1; horizontal edges cross none.
+// Pixel rule: an integer coordinate names a pixel, and pixel (x, y) belongs
+// to the polygon when its own point (x, y) is inside, a point exactly on a
+// left or top edge counting as inside and on a right or bottom edge as
+// outside. That is the grid on which the vertices, LineTo and SetPixel lie,
+// so a fill meets an outline drawn through the same points with no gap, and
+// two polygons that share an edge tile with no gap and no overlap. An edge
+// from y0 to y1 crosses rows min(y0, y1) .. max(y0, y1) - 1 (a row through
+// its top vertex, none through its bottom one); horizontal edges cross none.
 //
 // The edges are kept as chains (see Chain in gfx/objects.h): a row crosses
 // each chain once, so a row's crossings are one per chain that spans it.
@@ -48,24 +51,20 @@ struct SpanScratch {
 // the closed polygon points[0..count-1]. Fewer than 3 points give no chains.
 void BuildChains(const POINT* points, int count, RegionObject& region);
 
-// The first column whose centre is at or right of the edge at row y's
-// centre. Requires edge.top <= y < edge.bottom. Works for any edge.
+// The first column at or right of the edge's crossing of row y. Requires
+// edge.top <= y < edge.bottom. Works for any edge.
 int CrossingColumn(const Edge& edge, int y);
 
-// CrossingColumn for an edge one row high from column x0 to column x1
-// (either end on top), at its one row, without a division: the row's centre
-// line meets the edge halfway along it, at m = (x0 + x1) / 2, and the first
-// column whose centre is at or right of m is ceil(m - 1/2) =
-// floor((x0 + x1) / 2), an arithmetic shift.
-inline int OneRowColumn(int x0, int x1) {
-  return static_cast<int>((std::int64_t{x0} + x1) >> 1);
+// CrossingColumn for an edge one row high: its one row is its top row,
+// which it crosses at its top vertex, an integer column.
+inline int OneRowColumn(const Edge& edge) {
+  return edge.xTop;
 }
 
 // CrossingColumn, by the short way where it applies. (top + 1 cannot
 // overflow: top < bottom.)
 inline int EdgeColumn(const Edge& edge, int y) {
-  return edge.top + 1 == edge.bottom ? OneRowColumn(edge.xTop, edge.xBottom)
-                                     : CrossingColumn(edge, y);
+  return edge.top + 1 == edge.bottom ? OneRowColumn(edge) : CrossingColumn(edge, y);
 }
 
 // The chain as it enters the rows at row y (chain.top <= y < chain.bottom),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon regions: CreatePolygonRgn, FillRgn, PtInRegion.
 #include <cstdint>
 #include <new>
@@ -79,8 +80,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
   if (clip.Empty()) return TRUE;
   AddRegionDamage(*context, *region, clip);
   // A memory context's record takes each span as it is filled.
-  Record* record = !context->surfaceContext && context->record.kept ? &context->record : nullptr;
-  if (record != nullptr) record->written = true;
+  FrameRecord* record = context->surfaceContext ? nullptr : &context->record;
   const std::uint32_t pixel = fill->pixel;
   ForEachSpan(*region, static_cast<int>(clip.top), static_cast<int>(clip.bottom), region->scratch,
               [&](int y, std::int64_t left, std::int64_t right) {
@@ -88,7 +88,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN handle, HBRUSH brush) {
                 right = std::min(right, clip.right);
                 if (left >= right) return;
                 FillPixels(s.pixels + std::int64_t{y} * s.stride + left, right - left, pixel);
-                if (record != nullptr) record->MarkRow(y, left, right);
+                if (record != nullptr) record->WroteRow(y, left, right);
               });
   return TRUE;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager stand-in needs of the drawing layer beyond the
 // platform API: a drawing context over pixels it owns (a window's client
 // area), and read access to a context's pixels for presenting and testing.
@@ -21,11 +22,6 @@ struct Surface {
 // A context that draws into `surface`, which the caller owns and keeps alive
 // (and at the same address) until DestroySurfaceDC. Counts as a live object.
 HDC CreateSurfaceDC(const Surface& surface);
-// Points an existing surface context at other pixels, keeping its selections
-// and the part of its damage that lies inside them. The program's window
-// never changes size, so nothing calls it yet; a backend whose client area
-// is reallocated would.
-void RetargetSurfaceDC(HDC dc, const Surface& surface);
 void DestroySurfaceDC(HDC dc);
 
 // The bounding box (surface pixels) of what may have changed in a surface
@@ -39,14 +35,11 @@ RECT TakeDamage(HDC dc);
 // the surface for a surface context. Empty (null pixels) when there are none.
 Surface SurfaceOf(HDC dc);
 
-// Converts between a COLORREF (0x00BBGGRR) and a stored pixel (0x00RRGGBB).
-// The top byte of the COLORREF is dropped. One shift and one byte swap:
+// Converts a COLORREF (0x00BBGGRR) to a stored pixel (0x00RRGGBB). The top
+// byte of the COLORREF is dropped. One shift and one byte swap:
 // 0x??BBGGRR << 8 is 0xBBGGRR00, whose byte reverse is 0x00RRGGBB.
 constexpr std::uint32_t PixelFromColor(COLORREF c) {
   return __builtin_bswap32(static_cast<std::uint32_t>(c) << 8);
-}
-constexpr COLORREF ColorFromPixel(std::uint32_t p) {
-  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
 }  // namespace gfx

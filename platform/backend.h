@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a display backend provides to the window manager stand-in. Exactly one
 // backend is linked into each target: platform/gtk/ into the program,
 // platform/headless/ into the tests and tools.
@@ -27,6 +28,16 @@ struct NativeWindow;  // the backend's own object for one top-level window
 // opening the display. Called once, by main(), before anything else. On a
 // malformed option returns false and sets *error to one line naming it.
 bool TakeOptions(int* argc, char*** argv, std::string* error);
+
+// The backend's own options, described for --help-gtk in the user's
+// language, or "" when it has none.
+std::string OptionsHelp();
+
+// Whether the process's resource limits leave the backend what it needs, so
+// that the program can be told before it starts rather than a library
+// aborting later. Called once, after the command line and before WinMain; on
+// failure returns false and sets *error to one line naming the limit.
+bool CheckProcessLimits(std::string* error);
 
 // Opens the display. Idempotent. On failure returns false and sets *error to
 // one line naming what could not be opened, e.g. "cannot open display :0".
@@ -78,6 +89,10 @@ struct DialogDesc {
   POINT clientOrigin{};  // screen position of the client area's top-left
   int clientWidth = 0, clientHeight = 0;
   std::vector<DialogControlDesc> controls;
+  // The default push button's id: the first BS_DEFPUSHBUTTON, else IDOK (the
+  // dialog manager's default id), which Enter gives when no push button has
+  // the focus. A box may have no control with it.
+  int defaultId = 0;
   // The font the box's texts are in, as DialogFontMetrics was given it for
   // the layout above.
   std::string fontFaceUtf8;
@@ -104,6 +119,14 @@ void EnterMenuMode(NativeWindow* window);
 // The client pixels changed inside `dirty`: show them. `pixels` stays valid
 // and unchanged until the next call for this window or its destruction.
 void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty);
+
+// What the window manager sees of a main window's animation, from the ticks
+// of the window's own timers that draw into it: `running` when the latest
+// such tick changed its pixels, not when it copied the same ones again (a
+// paused picture), and `frameIntervalMs` that timer's period. Called when
+// either differs from what was last told, never for a tick that changed
+// nothing new; a backend shows it to assistive technologies.
+void ShowAnimationState(NativeWindow* window, bool running, unsigned frameIntervalMs);
 
 // Metrics of the font a dialog template names (see FontMetrics), matched to
 // what the display has when it lacks that face.

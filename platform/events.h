@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's entry points for backends: how what happened on the display
 // becomes queued messages. Safe to call from inside backend callbacks; none
 // of them calls a window procedure.

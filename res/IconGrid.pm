@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The icon's text source, read once for every picture drawn from it.
 #
 # The source is a grid of 32 lines of 32 characters: '#' is black and '.' is

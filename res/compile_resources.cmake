@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # frelna_compile_resources(<output> [FORMAT res|coff])
 #
 # Adds the build rules that compile app.rc into <output> (an absolute path in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -P embed_bytes.cmake
 #
 # Writes a C++ source that defines platform::ModuleResourceData(), which the

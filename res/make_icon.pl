@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: MIT
 # Turns the icon's text source into a Windows .ico file.
 #
 #   perl make_icon.pl app_icon.txt app.ico

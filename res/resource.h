@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Identifiers shared by the resource script and the program's sources. Plain
 // #defines only: the resource compiler's preprocessor reads this file too.
 #pragma once

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
+
+#include "scene/head_shapes.h"
 
 // greyBrush is made here, during static initialisation, before WinMain runs,
 // and lives until the process ends.
@@ -14,5 +17,5 @@ AppState appState = {
     .earAngle = 0.0,
     .swingStep = 0,
     .swingBack = false,
-    .greyBrush = CreateSolidBrush(0x7F7F7F),
+    .greyBrush = CreateSolidBrush(HARE_GREY),
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide state of the program: one instance, alive for the whole
 // run, shared by the shell (app/) and the scene (scene/).
 #pragma once
@@ -21,13 +22,15 @@ struct AppState {
   // Shell: keyboard and mouse controls.
   UINT speedFactor;  // 1..20; the timer runs at speedFactor * TICK_UNIT_MS
 
-  // Scene: animation state.
+  // Animation state. DrawFrame reads paused; the controls, the Help command
+  // and the About box's OK set and clear it. The swing is DrawFrame's own.
   bool paused;
   double earAngle;  // radians, tilt of the ear on the right
   INT swingStep;    // 0..10
   bool swingBack;   // false while the ears swing out
 
-  // Scene: head drawing. Made during static initialisation.
+  // Scene: the grey of the head and of the ears' fill, made during static
+  // initialisation and kept for the whole run.
   HBRUSH greyBrush;
 };
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
 #include "scene/ear_geometry.h"
+#include "scene/head_shapes.h"
 #include "scene/scene.h"
 
 void DrawEar(HDC dc, double angle, INT step, INT side) {
@@ -7,7 +9,7 @@ void DrawEar(HDC dc, double angle, INT step, INT side) {
   int count = ComputeEarOutline(angle, step, side, vertices, EAR_BUFFER_CAPACITY);
   if (count == 0) return;
   for (int i = 0; i < count; i++) {
-    SetPixel(dc, vertices[i].x, vertices[i].y, 0x7F7F7F);
+    SetPixel(dc, vertices[i].x, vertices[i].y, HARE_GREY);
   }
   SelectObject(dc, appState.greyBrush);
   HRGN region = CreateEarRegion(vertices, count);

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
+#include "scene/ear_geometry.h"
 #include "scene/scene.h"
 
 namespace {
@@ -23,7 +25,6 @@ void DrawFrame(void) {
   if (appState.paused) return;
   DrawHead(appState.memoryDC);
   DrawEar(appState.memoryDC, appState.earAngle, appState.swingStep, 0);
-  // 6.28 exactly as written, not 2*pi: the left ear leans 0.0032 rad further.
-  DrawEar(appState.memoryDC, 6.28 - appState.earAngle, appState.swingStep, 1);
+  DrawEar(appState.memoryDC, LEFT_EAR_TURN - appState.earAngle, appState.swingStep, 1);
   AdvanceSwing();
 }

@@ -1,32 +1,33 @@
+// SPDX-License-Identifier: MIT
 #include "scene/app_state.h"
+#include "scene/head_shapes.h"
 #include "scene/scene.h"
 
 namespace {
 
-void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY) {
-  MoveToEx(dc, fromX, fromY, NULL);
-  LineTo(dc, toX, toY);
+void DrawEllipse(HDC dc, const RECT& box) {
+  Ellipse(dc, box.left, box.top, box.right, box.bottom);
 }
 
 void DrawNoseOutline(HDC dc) {
-  MoveToEx(dc, 310, 255, NULL);
-  LineTo(dc, 330, 255);
-  LineTo(dc, 320, 270);
-  LineTo(dc, 310, 255);
+  MoveToEx(dc, NOSE[0].x, NOSE[0].y, NULL);
+  LineTo(dc, NOSE[1].x, NOSE[1].y);
+  LineTo(dc, NOSE[2].x, NOSE[2].y);
+  LineTo(dc, NOSE[0].x, NOSE[0].y);
 }
 
 void DrawMouth(HDC dc) {
-  Arc(dc, 280, 260, 320, 280, 280, 270, 320, 270);
-  Arc(dc, 320, 260, 360, 280, 320, 270, 360, 270);
+  for (const HeadArc& arc : MOUTH) {
+    Arc(dc, arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.from.x, arc.from.y,
+        arc.to.x, arc.to.y);
+  }
 }
 
 void DrawWhiskers(HDC dc) {
-  DrawLine(dc, 340, 260, 380, 250);
-  DrawLine(dc, 300, 260, 260, 250);
-  DrawLine(dc, 340, 270, 380, 266);
-  DrawLine(dc, 300, 270, 260, 266);
-  DrawLine(dc, 340, 265, 380, 258);
-  DrawLine(dc, 300, 265, 260, 258);
+  for (const auto& whisker : WHISKERS) {
+    MoveToEx(dc, whisker[0].x, whisker[0].y, NULL);
+    LineTo(dc, whisker[1].x, whisker[1].y);
+  }
 }
 
 }  // namespace
@@ -38,19 +39,19 @@ void DrawHead(HDC dc) {
   FillRect(dc, &whole, lightGrey);
 
   SelectObject(dc, appState.greyBrush);
-  HPEN greyPen = CreatePen(PS_SOLID, 1, 0x7F7F7F);
+  HPEN greyPen = CreatePen(PS_SOLID, 1, HARE_GREY);
   HGDIOBJ entryPen = SelectObject(dc, greyPen);
-  Ellipse(dc, 250, 170, 390, 310);
+  DrawEllipse(dc, HEAD_DISC);
 
   HPEN blackPen = CreatePen(PS_SOLID, 1, 0x000000);
   SelectObject(dc, blackPen);
-  Ellipse(dc, 340, 220, 360, 240);
-  Ellipse(dc, 280, 220, 300, 240);
+  DrawEllipse(dc, EYES[0]);
+  DrawEllipse(dc, EYES[1]);
 
   HBRUSH pupilBrush = CreateSolidBrush(0x000000);
   SelectObject(dc, pupilBrush);
-  Ellipse(dc, 345, 230, 355, 240);
-  Ellipse(dc, 285, 230, 295, 240);
+  DrawEllipse(dc, PUPILS[0]);
+  DrawEllipse(dc, PUPILS[1]);
 
   DrawNoseOutline(dc);
   DrawMouth(dc);
@@ -58,8 +59,7 @@ void DrawHead(HDC dc) {
 
   HBRUSH noseBrush = CreateSolidBrush(0x000000);
   SelectObject(dc, noseBrush);
-  const POINT nose[3] = {{310, 255}, {330, 255}, {320, 270}};
-  HRGN noseRegion = CreatePolygonRgn(nose, 3, WINDING);
+  HRGN noseRegion = CreatePolygonRgn(NOSE, 3, WINDING);
   FillRgn(dc, noseRegion, noseBrush);
 
   SelectObject(dc, entryPen);

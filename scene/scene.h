@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene: one frame of the hare's head with its two swinging ears, drawn
 // on the off-screen surface.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the 32-bit Windows program with the MinGW-w64 cross toolchain:
 # build-windows/frelna.exe. Installs missing Debian 12 packages first. Any
 # arguments go to the configure step, e.g. -DFRELNA_WARNINGS_AS_ERRORS=ON.

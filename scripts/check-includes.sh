@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # check-includes.sh [ROOT]
 #
 # Checks that the program's folders include only what lies at or below them,
@@ -23,12 +24,15 @@ declare -A may_include=(
   [scene]="win32/windows.h scene"
   [app]="win32/windows.h scene res/resource.h app"
   [res]="res platform/resources"
-  [platform]="win32 gfx platform platform/resources"
-  [platform/kernel]="win32 platform/kernel"
-  [platform/resources]="win32 platform/kernel platform/resources"
-  [platform/user]="win32 gfx platform platform/kernel platform/resources platform/user"
-  [platform/headless]="win32 gfx platform platform/resources platform/user platform/headless"
-  [platform/gtk]="win32 gfx platform platform/resources platform/user platform/gtk"
+  [platform]="win32 gfx platform platform/resources platform/terminal"
+  [platform/terminal]="platform/terminal"
+  [platform/kernel]="win32 platform/kernel platform/terminal"
+  [platform/resources]="win32 platform/kernel platform/resources platform/terminal"
+  [platform/user]="win32 gfx platform platform/kernel platform/resources platform/user platform/terminal"
+  [platform/headless]="win32 gfx platform platform/resources platform/user platform/headless platform/terminal"
+  [platform/gtk]="win32 gfx platform platform/resources platform/user platform/gtk platform/terminal"
+  [platform/web]="win32 gfx platform platform/resources platform/user platform/web platform/terminal"
+  [platform/windows]="win32/windows.h platform/windows"
 )
 checked_tops="win32 gfx scene app res platform"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the 32-bit Windows program:
 #   scripts/check-windows-exe.sh build-windows/frelna.exe [build-windows/res/app.res]
 # It must be a 32-bit (pei-i386) executable for the GUI subsystem (2), import
-# no DLL but KERNEL32, USER32, GDI32 and msvcrt, and carry the resources
+# no DLL but KERNEL32, USER32, GDI32 and msvcrt (and neither CreateWindowExA
+# nor DialogBoxParamA, which its Windows layer takes), and carry the resources
 # APP_MENU, APP_DIALOG and APP_ICON, and version information that gives the
 # project's version (of CMakeLists.txt's project(), or FRELNA_VERSION when set)
 # as numbers and as text, with the program's name. Given a .res file, its
@@ -52,6 +54,14 @@ dlls=$(awk '/DLL Name:/ { print $3 }' <<<"$private" | sort -u)
 for dll in $dlls; do
   lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
   [[ "$lower" =~ $allowed ]] || fail "imports $dll, which is not KERNEL32, USER32, GDI32 or msvcrt"
+done
+
+# The program's own layer (platform/windows/) takes its calls of these two, so
+# that its texts show whatever the system's code page: imported, they would
+# go to USER32 directly.
+for function in CreateWindowExA DialogBoxParamA; do
+  awk '$3 == name' name="$function" <<<"$private" | grep -q . &&
+    fail "imports $function itself: the Windows layer's texts.cpp is not linked in"
 done
 
 # windres reads the resources of the executable (or of a .res file) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Formats the C and C++ sources with the project's .clang-format, using
 # Debian 12's clang-format 14 (another version may lay some lines out
 # differently). --check changes nothing and fails, naming the files, when a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures how the program's resident memory grows while it takes key taps
 # (figures, not tests), under its own Xvfb and openbox: RSS after a warm-up
 # of 500 taps, then after TAPS more; the growth, median of RUNS launches.
@@ -18,7 +19,7 @@ cmake --build "$build" --target frelna x11-barrier >/dev/null
 frelna=$build/app/frelna
 export E2E_BARRIER=$build/tests/e2e/x11-barrier
 
-source "$root/tests/e2e/lib.sh"
+source "$root/scripts/lib/x_session.sh"
 e2e_start_desktop
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the program under its own Xvfb and openbox (figures, not tests).
 #
 #   startup: CPU time it uses over 10 s at the start speed (a 50 ms tick), as %
 #            of one core; launch to first frame on screen, median of 5
 #            launches; resident memory after a minute
 #   compare: its CPU use beside that of a bare GTK 3 window showing the same
-#            change (tools/bare-gtk-window), running and paused, with the X
+#            change (bench/bare-gtk-window), running and paused, with the X
 #            server's beside each, in rounds that alternate the two programs
 #            in the same X session; medians over the rounds
 #
@@ -49,11 +50,11 @@ if grep -q '^FRELNA_BUILD_TESTS:BOOL=OFF' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" --target frelna first-frame-probe bare-gtk-window x11-barrier >/dev/null
 frelna=$build/app/frelna
-probe=$build/tools/first-frame-probe/first-frame-probe
-bare=$build/tools/bare-gtk-window/bare-gtk-window
+probe=$build/bench/first-frame-probe/first-frame-probe
+bare=$build/bench/bare-gtk-window/bare-gtk-window
 export E2E_BARRIER=$build/tests/e2e/x11-barrier
 
-source "$root/tests/e2e/lib.sh"
+source "$root/scripts/lib/x_session.sh"
 e2e_start_desktop
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package build-package/frelna_<version>_<arch>.deb: a
 # Release build with Debian's own compiler and linker flags (hardening),
 # laid out under /usr, its dependencies worked out from the binaries by

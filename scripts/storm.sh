@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long storm through the program (tests/app/storm_test.cpp): a million
 # events by default, with a fresh random seed unless one is given, run in the
 # build under AddressSanitizer and UndefinedBehaviorSanitizer and in the

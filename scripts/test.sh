@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test: the unit tests, the end-to-end tests
 # (under their own Xvfb and openbox), the unit tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the program through a session under them and
@@ -9,6 +10,7 @@
 # first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step() { printf '\n== %s\n' "$*"; }
@@ -19,37 +21,49 @@ step "dependencies"
 step "format (clang-format 14, the project's .clang-format)"
 "$root/scripts/format.sh" --check
 
-step "build"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=ON -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
+# Each build is a preset of CMakePresets.json, in its own folder.
+step "build (preset dev)"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
 
 step "tests"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# The Windows build's tests (label wine) run once that build is made, below.
+ctest --preset dev -j "$jobs" --label-exclude 'wine|web'
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer; the program under them and LeakSanitizer"
 # One sanitized build serves both: the unit tests, and the GTK program through
 # a scripted session of keys, clicks, menus and the About box that fails on any
 # error or leak at exit (label sanitize).
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFRELNA_SANITIZE=ON -DFRELNA_BUILD_TESTS=ON -DFRELNA_BUILD_BENCH=OFF -DFRELNA_BUILD_GTK=ON \
-  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --label-exclude sanitize
-ctest --test-dir "$root/build-asan" --output-on-failure -L sanitize --no-tests=error
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" --label-exclude sanitize
+ctest --preset asan -L sanitize --no-tests=error
 
 # The GCC builds above are checked again with the other compiler, optimised as
 # a release is; the end-to-end tests already ran on the program built with GCC.
-step "Clang build and unit tests"
-cmake -S "$root" -B "$root/build-clang" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFRELNA_BUILD_BENCH=OFF \
-  -DFRELNA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$root/build-clang" -j "$jobs"
-ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs" --label-exclude e2e
+step "Clang build and unit tests (preset clang)"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang -j "$jobs"
 
 step "32-bit Windows build"
 "$root/scripts/build-windows.sh" -DFRELNA_WARNINGS_AS_ERRORS=ON
 "$root/scripts/check-windows-exe.sh" "$root/build-windows/frelna.exe"
+
+step "the Windows build's end-to-end tests under Wine"
+# The first build's tests (label wine) drive build-windows/frelna.exe under
+# Wine, Xvfb and openbox; they take turns on one Wine prefix.
+cmake -S "$root" -B "$root/build" -DFRELNA_WINDOWS_BUILD_DIR="$root/build-windows" >/dev/null
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L wine --no-tests=error
+# What the picture comparison measured.
+grep -h 'differing px' "$root/build/Testing/Temporary/LastTest.log" || true
+
+step "the page: built with Emscripten, tested in headless Chromium"
+"$root/scripts/build-web.sh" >/dev/null
+# The first build's tests (label web) serve build-web/ on 127.0.0.1 and drive
+# the page through Selenium, each case in its own browser.
+cmake -S "$root" -B "$root/build" -DFRELNA_WEB_BUILD_DIR="$root/build-web" >/dev/null
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L web --no-tests=error
 
 step "Debian package: built, checked by lintian, installed, run and removed"
 deb=$("$root/scripts/package.sh")

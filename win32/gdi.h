@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing operations of the stand-in, with the platform's names,
 // signatures and meanings. gfx/ implements them; pixel rules that the
 // platform leaves open are written beside each implementation there.
@@ -23,7 +24,6 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 int WINAPI GetMapMode(HDC dc);
 int WINAPI SetMapMode(HDC dc, int mode);
 BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
 
 // Figures.
 int WINAPI FillRect(HDC dc, const RECT* box, HBRUSH brush);
@@ -32,7 +32,6 @@ BOOL WINAPI LineTo(HDC dc, int x, int y);
 BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                 int yEnd);
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 // Regions.
 HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int fillMode);

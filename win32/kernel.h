@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernel's functions (kernel32 on Windows), with the platform's names,
 // signatures and meanings. platform/kernel/ implements them, but for the
 // module and resource functions (platform/resources/) and GetCurrentProcess

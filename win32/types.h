@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types, handles, records and constants of the Win32 API as the
 // stand-in provides them. Sizes follow the 32-bit platform where the program
 // depends on them (LONG, DWORD, UINT are 32 bits); pointer-sized types stay
@@ -282,6 +283,7 @@ struct CREATESTRUCTA {
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_F10 0x79
 #define VK_F12 0x7B
 #define VK_NUMLOCK 0x90

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one header that app/ and scene/ include for the platform's API.
 // On Windows it is the real <windows.h>; elsewhere it is our stand-in, which
 // declares the same names with the same types and meanings: gfx/ and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys a modal box took, kept for the window that owns the box. A box that a
 // key press ends (Enter, Esc) is gone before that key is released, and the
 // release then reaches the owner: it, and the key's repeats until then, are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's client area: shows the presented pixels, reports its
 // mouse buttons and the parts the display lost (exposes).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog font: the face a template names, matched by fontconfig to what
 // the desktop has, measured as the platform measures a dialog's base units.
 #include <cmath>

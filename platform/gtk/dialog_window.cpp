@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The About-style modal box: a pop-up window over its owner with fixed
 // controls at their pixel rectangles, in the dialog font.
 #include <algorithm>
+#include <string>
 
 #include "platform/gtk/native_window.h"
 
@@ -118,6 +120,30 @@ void AddControl(backend::NativeWindow* box, GtkWidget* fixed,
 
 }  // namespace
 
+// What assistive technologies see: a dialog (modal when it has an owner),
+// its static texts as its description, and its default push button as
+// default. GTK's own handling of the default button never runs: Enter is
+// this box's (OnKeyPress), so the keys stay as they are.
+void DescribeDialog(backend::NativeWindow* box, const backend::DialogDesc& desc) {
+  AtkObject* accessible = gtk_widget_get_accessible(box->window);
+  atk_object_set_role(accessible, ATK_ROLE_DIALOG);
+  std::string texts;
+  for (const backend::DialogControlDesc& control : desc.controls) {
+    if (control.kind != backend::DialogControlDesc::Kind::Static || control.textUtf8.empty())
+      continue;
+    if (!texts.empty()) texts += '\n';
+    texts += control.textUtf8;
+  }
+  atk_object_set_description(accessible, texts.c_str());
+  for (const auto& control : box->controls) {
+    if (control.id == desc.defaultId && GTK_IS_BUTTON(control.widget)) {
+      gtk_widget_set_can_default(control.widget, TRUE);
+      gtk_window_set_default(GTK_WINDOW(box->window), control.widget);
+      break;
+    }
+  }
+}
+
 void ConnectDialog(backend::NativeWindow* box) {
   gtk_widget_add_events(box->window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
   g_signal_connect(box->window, "key-press-event", G_CALLBACK(OnKeyPress), box);
@@ -160,6 +186,7 @@ NativeWindow* CreateDialog(const DialogDesc& desc) {
   for (const DialogControlDesc& control : desc.controls) {
     gtk::AddControl(box, fixed, control, font.description.get());
   }
+  gtk::DescribeDialog(box, desc);
   gtk::ConnectDialog(box);
   gtk_widget_show_all(fixed);
   gtk::RegisterNativeWindow(box);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display connection, the clock and the wait for events.
 #include <algorithm>
 #include <string>
@@ -96,6 +97,13 @@ double ScreenDpi() {
 
 namespace platform::backend {
 
+// Limits too low for GTK end in GLib's abort inside gtk_init_check, or in a
+// window without texts: said first, in one line, before even the program's
+// single-instance lock takes a descriptor.
+bool CheckProcessLimits(std::string* error) {
+  return gtk::CheckResourceLimits(error);
+}
+
 bool Open(std::string* error) {
   using gtk::opened;
   if (opened) return true;
@@ -104,16 +112,30 @@ bool Open(std::string* error) {
   // name. A program that took none is named here, before GTK reads its
   // options, so that --name and --class would still win.
   if (g_get_prgname() == nullptr) g_set_prgname(FRELNA_APP_ID);
+  std::string problem;
+  gtk::HoldScaleVariables();
   if (!gtk_init_check(nullptr, nullptr)) {
     if (error) *error = gtk::UnopenedDisplayError();
     return false;
   }
-  gtk::ExitWhenDisplayLost(gdk_display_get_default());
+  GdkDisplay* display = gdk_display_get_default();
+  gtk::ExitWhenDisplayLost(display);
+  gtk::ApplyScale(display);
+  if (!gtk::CheckColours(display, &problem)) {
+    if (error) *error = problem;
+    return false;
+  }
   gtk::GuardInput();
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();
   gtk::UseAppIdAsClass();
+  // The name a screen reader announces the program by (GTK's accessible
+  // application is named by the program name) and GLib's warnings give.
+  // The desktop keeps the name it was given so far (WM_CLASS, the app id).
+  gtk::KeepWindowName(g_get_prgname());
+  g_set_application_name(FRELNA_APP_NAME);
+  g_set_prgname(FRELNA_APP_NAME);
   opened = true;
   return true;
 }

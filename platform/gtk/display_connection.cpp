@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The display connection's failures: the line saying which display could not
 // be opened, and the line the program leaves when the display goes away.
+#include <libintl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "platform/gtk/native_window.h"
+#include "platform/terminal/escape.h"
+#include "platform/terminal/translated.h"
 
 #include <gdk/gdkx.h>
 #if defined(GDK_WINDOWING_WAYLAND) && defined(FRELNA_HAVE_WAYLAND_CLIENT)
@@ -130,29 +134,34 @@ std::string UnopenedDisplayError() {
   const char* option = gdk_get_display_arg_name();
   std::string names;
   for (const std::string& backend : BackendsTried()) {
-    if (!names.empty()) names += " or ";
+    if (!names.empty()) names += gettext(" or ");
     if (backend == "wayland") {
-      names +=
-          "Wayland display " + (option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0"));
+      names += terminal::Translated(
+          "Wayland display %s", {option ? option : EnvironmentOr("WAYLAND_DISPLAY", "wayland-0")});
     } else {
-      names += "display " + (option ? option : EnvironmentOr("DISPLAY", "(none)"));
+      names += terminal::Translated("display %s",
+                                    {option ? option : EnvironmentOr("DISPLAY", "(none)")});
     }
   }
   if (names.empty())
-    return "cannot open a display for GDK_BACKEND=" + EnvironmentOr("GDK_BACKEND", "");
-  return "cannot open " + names;
+    return terminal::Translated("cannot open a display for GDK_BACKEND=%s",
+                                {EnvironmentOr("GDK_BACKEND", "")});
+  return terminal::Translated("cannot open %s", {names});
 }
 
 void ExitWhenDisplayLost(GdkDisplay* display) {
-  const char* name = gdk_display_get_name(display);
+  // The name is the one the environment or --display gave.
+  const std::string name = terminal::EscapeControls(gdk_display_get_name(display));
   if (GDK_IS_X11_DISPLAY(display)) {
-    lostDisplayLine = std::string("frelna: lost the connection to the display ") + name + "\n";
+    lostDisplayLine =
+        "frelna: " + terminal::Translated("lost the connection to the display %s", {name}) + "\n";
     XSetIOErrorHandler(OnXIOError);
   }
 #ifdef FRELNA_WATCH_WAYLAND
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
     lostDisplayLine =
-        std::string("frelna: lost the connection to the Wayland display ") + name + "\n";
+        "frelna: " + terminal::Translated("lost the connection to the Wayland display %s", {name}) +
+        "\n";
     WatchWaylandSocket(display);
   }
 #endif

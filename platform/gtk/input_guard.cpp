@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What stands between the display's events and GTK's dispatch: input that
 // the program's windows cannot take yet never reaches a half-made widget.
 #include "platform/gtk/native_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys of the main window: presses and releases become key messages with the
 // platform's virtual-key codes; the loss of the keyboard focus, WM_KILLFOCUS.
 #include "platform/gtk/keymap.h"
@@ -27,7 +28,8 @@ LPARAM KeyData(const GdkEventKey* event, bool alt, bool released) {
 void QueueKey(backend::NativeWindow* window, const GdkEventKey* event, bool released) {
   const UINT vk = VirtualKeyOf(event);
   const bool alt = (event->state & GDK_MOD1_MASK) != 0;
-  // Alt held, Alt itself or F10: a system key, which default processing handles.
+  // Alt held, Alt itself or F10: a system key, which default processing handles
+  // (Alt+F4 closes the window, where the desktop leaves that key to us).
   const bool system = alt || vk == VK_MENU || vk == VK_F10;
   const UINT message =
       released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gtk/keymap.h"
 
 #include <gdk/gdkkeysyms.h>

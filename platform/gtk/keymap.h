@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's virtual-key code for a key of the X keyboard, independent of
 // the active layout for letters, digits and punctuation keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu bar, built from its menu template.
 #include "platform/gtk/native_window.h"
 

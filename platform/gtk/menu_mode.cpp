@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard menu mode: the main window's menu bar opened from the keyboard
 // (F10, Alt alone) when the core's default processing asks for it, and GTK
 // kept from opening it on its own.

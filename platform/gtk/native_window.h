@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the GTK backend's files share: the backend's window object and the
 // helpers its callbacks use to hand what happened to the core.
 #pragma once
@@ -66,6 +67,22 @@ namespace platform::gtk {
 // GDK tried, as GDK_BACKEND, a --display option, WAYLAND_DISPLAY and DISPLAY
 // name them, e.g. "cannot open Wayland display wayland-0 or display :0".
 std::string UnopenedDisplayError();
+// What the process and the display must offer (environment.cpp).
+// Before GTK opens the display: whether the resource limits leave GTK what it
+// needs; if not, *problem says which falls short and by how much.
+bool CheckResourceLimits(std::string* problem);
+// Before GTK opens the display: takes GDK_SCALE out of the environment, for
+// ApplyScale to judge once the screen is known, and removes a GDK_DPI_SCALE
+// that is not honoured, with a line on stderr that says so.
+void HoldScaleVariables();
+// Once the display is open: on X11, the scale GDK_SCALE asked for when the
+// screen shows 640x480 at that scale whole, else scale 1 with a line on
+// stderr that names the value.
+void ApplyScale(GdkDisplay* display);
+// Whether the display's screen shows colours as drawn; if not, *problem
+// names its depth and visual, and what is needed.
+bool CheckColours(GdkDisplay* display, std::string* problem);
+
 // From now on, should the connection to `display` break, the program prints
 // one line naming the display on stderr and ends with status 1.
 void ExitWhenDisplayLost(GdkDisplay* display);
@@ -85,8 +102,28 @@ void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
 
 // Sets the title; on X11, once the window is realized, also writes the older
-// name properties that GDK leaves out where the locale cannot encode it.
+// name properties that GDK leaves out where the locale cannot encode it, and
+// WM_CLASS with the name KeepWindowName kept.
 void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8);
+
+// The program name the desktop knows the program's windows by (WM_CLASS's
+// instance part on X11, the app id on Wayland), kept before the program
+// takes the names people read: the application name (which assistive
+// technologies announce and GDK's X11 backend would write in WM_CLASS) and
+// the program name (which GLib's warnings give, and GDK's Wayland backend
+// sends as the app id). While a DesktopNameScope lives, the program name is
+// the kept one again: every window is realized and mapped inside one.
+void KeepWindowName(const char* name);
+class DesktopNameScope {
+ public:
+  DesktopNameScope();
+  ~DesktopNameScope();
+  DesktopNameScope(const DesktopNameScope&) = delete;
+  DesktopNameScope& operator=(const DesktopNameScope&) = delete;
+
+ private:
+  std::string programName_;
+};
 
 // Gives `window` the frame `style` describes: once realized, tells the window
 // manager which frame actions and buttons it has; then undoes a minimise,
@@ -114,9 +151,16 @@ void TakeBackMenuBarKey();
 void ConnectKeyboard(backend::NativeWindow* window);
 void ConnectClientArea(backend::NativeWindow* window);
 
+// The client area's widget: a drawing area that assistive technologies see
+// as the program's picture, told its animation state by ShowAnimationState.
+GtkWidget* NewPicture();
+
 // Wires a box: keyboard rules, close requests, focus; every key it receives
 // is told to its owner's boxKeys.
 void ConnectDialog(backend::NativeWindow* box);
+// Gives a box, once its controls are made, its role, description and
+// default button for assistive technologies.
+void DescribeDialog(backend::NativeWindow* box, const backend::DialogDesc& desc);
 
 // A font dialog texts are drawn in, and its base units (see FontMetrics).
 struct DialogFont {

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // GTK's and GDK's own command-line options (--display, --class, --name,
 // --gtk-module, ...), taken out of argv at start without opening the display.
 
 // Warning: before GTK, whose TRUE and FALSE give way to the ones defined first.
 #include "platform/backend.h"
+
+#include <libintl.h>
 
 #include <gtk/gtk.h>
 
@@ -28,6 +31,26 @@ bool TakeOptions(int* argc, char*** argv, std::string* error) {
   }
   g_option_context_free(context);
   return parsed;
+}
+
+// GLib's description of GTK's option group, in the user's language as GLib
+// and GTK have it, under a usage line of the program's own: GLib's would
+// name the program by its application id.
+std::string OptionsHelp() {
+  GOptionContext* context = g_option_context_new(nullptr);
+  GOptionGroup* group = gtk_get_option_group(FALSE);
+  g_option_context_add_group(context, group);
+  gchar* help = g_option_context_get_help(context, FALSE, group);
+  std::string described = help;
+  g_free(help);
+  g_option_context_free(context);
+  // The first paragraph is GLib's usage line.
+  std::string::size_type options = described.find("\n\n");
+  described = options == std::string::npos ? described : described.substr(options + 2);
+  while (described.size() >= 2 && described.compare(described.size() - 2, 2, "\n\n") == 0) {
+    described.pop_back();
+  }
+  return std::string(gettext("usage: frelna [GTK options]")) + "\n\n" + described;
 }
 
 }  // namespace platform::backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: a GTK top-level holding the menu bar above the client area.
 #include <algorithm>
 #include <map>
@@ -164,7 +165,7 @@ NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* cl
   native->clientWidth = std::max(desc.outerWidth, 0);
   native->clientHeight = std::max(desc.outerHeight - menuHeight, 0);
   native->requestedOrigin = POINT{desc.x, desc.y + menuHeight};
-  native->clientArea = gtk_drawing_area_new();
+  native->clientArea = gtk::NewPicture();
   gtk_widget_set_size_request(native->clientArea, native->clientWidth, native->clientHeight);
   gtk_box_pack_start(GTK_BOX(content), native->clientArea, TRUE, TRUE, 0);
 
@@ -196,6 +197,8 @@ POINT ClientOriginOnScreen(NativeWindow* window) {
 
 void Show(NativeWindow* window, int showCommand) {
   if (!window) return;
+  // Showing realizes and maps the window, when GDK names it to the desktop.
+  const gtk::DesktopNameScope desktopName;
   GtkWindow* gtkWindow = GTK_WINDOW(window->window);
   switch (showCommand) {
     case SW_HIDE:

@@ -1,4 +1,6 @@
-// Window titles, and on X11 the older name properties in every locale.
+// SPDX-License-Identifier: MIT
+// Window titles, on X11 the older name properties in every locale, and the
+// name the desktop knows the program's windows by.
 #include <cstring>
 #include <string>
 
@@ -10,6 +12,8 @@
 
 namespace platform::gtk {
 namespace {
+
+std::string desktopName;  // KeepWindowName's
 
 // GDK writes WM_NAME and WM_ICON_NAME only when it can convert the title to
 // the locale's encoding: under LC_ALL=C a Cyrillic title leaves them out, and
@@ -34,11 +38,44 @@ void WriteLegacyNames(GtkWidget* widget, gpointer) {
   if (converted.value) XFree(converted.value);
 }
 
+// GDK names the instance in WM_CLASS after the application name, which is
+// the one people read: the desktop's name for the program is put back, with
+// GDK's class.
+void WriteClassHint(GtkWidget* widget, gpointer) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (!window || !GDK_IS_X11_WINDOW(window) || desktopName.empty()) return;
+  const char* programClass = gdk_get_program_class();
+  XClassHint hint{const_cast<char*>(desktopName.c_str()),
+                  const_cast<char*>(programClass != nullptr ? programClass : desktopName.c_str())};
+  XSetClassHint(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)), GDK_WINDOW_XID(window),
+                &hint);
+}
+
 }  // namespace
 
 void SetWindowTitle(GtkWindow* window, const std::string& titleUtf8) {
   gtk_window_set_title(window, titleUtf8.c_str());
   g_signal_connect_after(window, "realize", G_CALLBACK(WriteLegacyNames), nullptr);
+  g_signal_connect_after(window, "realize", G_CALLBACK(WriteClassHint), nullptr);
+}
+
+}  // namespace platform::gtk
+
+namespace platform::gtk {
+
+void KeepWindowName(const char* name) {
+  desktopName = name != nullptr ? name : "";
+}
+
+DesktopNameScope::DesktopNameScope() {
+  if (desktopName.empty()) return;
+  const char* current = g_get_prgname();
+  programName_ = current != nullptr ? current : "";
+  g_set_prgname(desktopName.c_str());
+}
+
+DesktopNameScope::~DesktopNameScope() {
+  if (!desktopName.empty() && !programName_.empty()) g_set_prgname(programName_.c_str());
 }
 
 }  // namespace platform::gtk

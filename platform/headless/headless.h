@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend as tests drive it: no display, a virtual clock,
 // scripted actions, injected input and readable client pixels.
 //
@@ -26,7 +27,8 @@ namespace platform::headless {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
-// How many of a window's latest Present times its record keeps.
+// How many of a window's latest Present times (and animation states) its
+// record keeps.
 constexpr std::size_t kPresentTimesKept = 64;
 // What DialogFontMetrics reports for every face and size.
 constexpr FontMetrics kDialogFont = kDefaultDialogFont;
@@ -94,6 +96,14 @@ struct WindowRecord {
   // row): each Present copies its dirty area over what earlier ones showed,
   // from black at the first; empty before the first Present.
   std::vector<std::uint32_t> presented;
+  // Each ShowAnimationState, oldest first (the last kPresentTimesKept).
+  struct AnimationState {
+    std::uint64_t atMs = 0;  // the clock when it was told
+    bool running = false;
+    unsigned frameIntervalMs = 0;
+    bool operator==(const AnimationState&) const = default;
+  };
+  std::vector<AnimationState> animationStates;
 };
 const WindowRecord* Record(HWND hwnd);
 // Window records the backend holds now, of live and past windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend contract without a display: windows are records, presenting
 // copies the pixels, time is the virtual clock.
 #include <algorithm>
@@ -46,6 +47,14 @@ bool RunNextActionBy(std::uint64_t limitMs) {
 
 // The headless backend has no options of its own.
 bool TakeOptions(int*, char***, std::string*) {
+  return true;
+}
+
+std::string OptionsHelp() {
+  return "";
+}
+
+bool CheckProcessLimits(std::string*) {
   return true;
 }
 
@@ -165,6 +174,13 @@ void Present(NativeWindow* window, const gfx::Surface& pixels, const RECT& dirty
   if (r.presentTimes.size() == headless::kPresentTimesKept)
     r.presentTimes.erase(r.presentTimes.begin());
   r.presentTimes.push_back(TheState().nowMs);
+}
+
+void ShowAnimationState(NativeWindow* window, bool running, unsigned frameIntervalMs) {
+  headless::WindowRecord& r = window->record;
+  if (r.animationStates.size() == headless::kPresentTimesKept)
+    r.animationStates.erase(r.animationStates.begin());
+  r.animationStates.push_back({TheState().nowMs, running, frameIntervalMs});
 }
 
 FontMetrics DialogFontMetrics(const std::string& /*faceUtf8*/, int /*pointSize*/) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What tests use to drive the headless backend.
 #include "platform/events.h"
 #include "platform/headless/headless.h"

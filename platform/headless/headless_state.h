@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the headless backend's files share.
 #pragma once
 

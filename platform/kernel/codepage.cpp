@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/kernel/codepage.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text conversions of the stand-in. The ANSI code page is Windows-1251; the
 // strings of compiled resources are UTF-16LE. Both become UTF-8 where they
 // reach the display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last-error code: one per thread, as on the platform.
 #include "win32/kernel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard dialog template: DLGTEMPLATE (style, extended style, item
 // count, x, y, cx, cy), the menu, the class and the title, the font when
 // DS_SETFONT is set, then the items, each DWORD-aligned: DLGITEMTEMPLATE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icons in a module: an RT_GROUP_ICON directory (WORD reserved 0, WORD type 1,
 // WORD count, then per image: BYTE width, height, colourCount, reserved,
 // WORD planes, bitCount, DWORD bytes, WORD id of its RT_ICON), and each image

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard menu template: a header (WORD version 0, WORD offset to the
 // items), then the items. A pop-up is WORD flags with MF_POPUP and its text,
 // followed by its own items; a command is WORD flags, WORD id and its text.

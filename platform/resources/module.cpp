@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 face of the loader. This process has one module, whose resources
 // are the ones the program links in (ModuleResourceData): every module
 // handle, null included, finds them (LoadIconA and LoadCursorA excepted,

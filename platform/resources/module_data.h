@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program hands the resource loader: its compiled resources. The
 // loader declares this and never defines it; the program's own target does
 // (res/ generates the definition from app.rc), so the platform reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/resources/reader.h"
 
 #include "platform/kernel/codepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal to the resource loader: a bounds-checked little-endian reader and
 // the pieces that the .res, menu, dialog and icon formats share.
 #pragma once

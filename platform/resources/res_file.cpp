@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a resource in a file of the standard .res format: a run of entries,
 // each DWORD-aligned, each a header followed by its data:
 //   DWORD dataSize, DWORD headerSize, type, name (each an ordinal or a

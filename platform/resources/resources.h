@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's resources: the compiled resource file (standard .res format)
 // that the program hands over (module_data.h), the loader that finds a
 // resource by type and name, and readers for the standard menu, dialog and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA: the default processing of the messages that the program's
 // windows meet.
 #include "gfx/surface.h"
@@ -24,9 +25,9 @@ LRESULT PaintByDefault(HWND hwnd) {
   window->updateArea.clear();
   if (window->dc == nullptr) return 0;
   const RECT changed = gfx::TakeDamage(window->dc);
-  if (changed.right > changed.left && changed.bottom > changed.top) {
-    backend::Present(window->native, window->surface, changed);
-  }
+  const bool any = changed.right > changed.left && changed.bottom > changed.top;
+  if (any) backend::Present(window->native, window->surface, changed);
+  NoteClientShown(window, any);
   return 0;
 }
 
@@ -53,6 +54,15 @@ LRESULT KeyDownByDefault(HWND hwnd, WPARAM key, LPARAM data) {
     window->altPressedAlone = true;
   }
   return 0;
+}
+
+// F4 going down with Alt held (the context bit) asks to close the window:
+// the close system command, as if chosen on the window menu. Its position
+// word says "by a system accelerator". A repeat asks again, as holding the
+// keys does.
+void CloseOnAltF4(HWND hwnd, WPARAM key, LPARAM data) {
+  if (key != VK_F4 || (static_cast<DWORD>(data) & (1u << 29)) == 0) return;
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, static_cast<LPARAM>(static_cast<LONG>(0xFFFF0000u)));
 }
 
 LRESULT KillFocusByDefault(HWND hwnd) {
@@ -88,8 +98,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       DestroyWindow(hwnd);
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
       return platform::KeyDownByDefault(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+      platform::KeyDownByDefault(hwnd, wParam, lParam);
+      platform::CloseOnAltF4(hwnd, wParam, lParam);
+      return 0;
     case WM_KILLFOCUS:
       return platform::KillFocusByDefault(hwnd);
     case WM_SYSKEYUP:

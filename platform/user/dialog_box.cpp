@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialog boxes: DialogBoxParamA, EndDialog and the box's own window
 // procedure.
 #include <cstdint>

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // From a dialog template to the box the backend builds: units to pixels,
-// control kinds, texts and the focus.
+// control kinds, texts, the focus and the default push button.
 #include <strings.h>
 
 #include "platform/resources/resources.h"
@@ -46,6 +47,8 @@ bool LayOutDialog(const DialogTemplate& dialog, FontMetrics font, backend::Dialo
   desc->clientWidth = box.right - box.left;
   desc->clientHeight = box.bottom - box.top;
   desc->controls.clear();
+  desc->defaultId = IDOK;
+  bool defaultFound = false;
   *focusId = -1;
   for (const DialogItemTemplate& item : dialog.items) {
     backend::DialogControlDesc control;
@@ -55,6 +58,11 @@ bool LayOutDialog(const DialogTemplate& dialog, FontMetrics font, backend::Dialo
     control.textUtf8 = item.textUtf8;
     control.tabStop = (item.style & WS_TABSTOP) != 0;
     if (*focusId < 0 && TakesFocus(item)) *focusId = item.id;
+    if (!defaultFound && control.kind == backend::DialogControlDesc::Kind::PushButton &&
+        (item.style & kButtonKindMask) == BS_DEFPUSHBUTTON) {
+      desc->defaultId = item.id;
+      defaultFound = true;
+    }
     desc->controls.push_back(control);
   }
   return true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the backends' reports become queued messages.
 #include "platform/events.h"
 

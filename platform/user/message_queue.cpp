@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue: posting, retrieval in the platform's order,
 // dispatching and sending.
 #include <deque>
@@ -150,28 +151,27 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
   return platform::NextMessage(msg, hwnd, filterMin, filterMax, take) ? TRUE : FALSE;
 }
 
-// No character messages are made from key messages in this stand-in.
-BOOL WINAPI TranslateMessage(const MSG* /*msg*/) {
-  return FALSE;
-}
+namespace platform {
+namespace {
 
-// A WM_TIMER of a timer with a callback goes to the callback; everything
-// else to the window's procedure. Messages for no window or a destroyed one
-// go nowhere and give 0. The callback is the one SetTimer registered for
-// (hwnd, id), never the message's lParam taken on trust: anyone who can post
-// a WM_TIMER would otherwise choose what code runs. A WM_TIMER whose lParam
-// names no registered callback is dropped.
-LRESULT WINAPI DispatchMessageA(const MSG* msg) {
-  if (msg == nullptr) return 0;
-  if (msg->message == WM_TIMER && msg->lParam != 0) {
-    TIMERPROC callback = platform::TimerCallbackOf(msg->hwnd, msg->wParam);
-    if (callback == nullptr || reinterpret_cast<LPARAM>(callback) != msg->lParam) return 0;
-    callback(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(platform::backend::NowMs()));
-    return 0;
-  }
-  platform::Window* window = LookUpWindow(msg->hwnd);
+// Messages for no window or a destroyed one go nowhere and give 0.
+LRESULT DispatchToProcedure(const MSG* msg) {
+  Window* window = LookUpWindow(msg->hwnd);
   if (window == nullptr) return 0;
   return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+}  // namespace
+}  // namespace platform
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+  if (msg == nullptr) return 0;
+  if (msg->message == WM_TIMER) {
+    // What the tick draws tells the backend whether the picture runs.
+    platform::TickScope tick(msg->hwnd, msg->wParam);
+    return platform::DispatchToProcedure(msg);
+  }
+  return platform::DispatchToProcedure(msg);
 }
 
 // A null window posts a message for the thread (GetMessageA returns it with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/user/test_reset.h"
 
 #include "platform/kernel/test_reset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For tests that run the program again and again in one process.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SetTimer, KillTimer and the ready flags that become WM_TIMER.
 #include <algorithm>
 #include <cstdint>
@@ -17,13 +18,11 @@ struct Timer {
   UINT periodMs = 0;
   std::uint64_t dueMs = 0;  // when the period now running ends
   bool ready = false;       // a WM_TIMER is waiting; a flag, never a count
-  TIMERPROC callback = nullptr;
 };
 
 struct TimerTable {
   std::vector<Timer> timers;
   std::size_t nextToServe = 0;  // where the round-robin over ready timers goes on
-  UINT_PTR nextThreadTimerId = 1;
 };
 
 TimerTable& Timers() {
@@ -36,14 +35,6 @@ Timer* FindTimer(HWND hwnd, UINT_PTR id) {
     if (t.hwnd == hwnd && t.id == id) return &t;
   }
   return nullptr;
-}
-
-// Timers without a window get identifiers of their own, never 0.
-UINT_PTR NewThreadTimerId() {
-  auto& table = Timers();
-  while (table.nextThreadTimerId == 0 || FindTimer(nullptr, table.nextThreadTimerId) != nullptr)
-    ++table.nextThreadTimerId;
-  return table.nextThreadTimerId++;
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ bool TakeReadyTimer(HWND filter, MSG* msg, bool remove) {
     std::size_t i = (table.nextToServe + k) % count;
     Timer& t = table.timers[i];
     if (!t.ready || (filter != nullptr && t.hwnd != filter)) continue;
-    *msg = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.callback), 0, POINT{0, 0}};
+    *msg = MSG{t.hwnd, WM_TIMER, t.id, 0, 0, POINT{0, 0}};
     if (remove) {
       t.ready = false;
       table.nextToServe = i + 1;
@@ -82,9 +73,9 @@ std::uint64_t NextTimerDueMs() {
   return next;
 }
 
-TIMERPROC TimerCallbackOf(HWND hwnd, UINT_PTR id) {
+UINT TimerPeriodOf(HWND hwnd, UINT_PTR id) {
   const Timer* timer = FindTimer(hwnd, id);
-  return timer != nullptr ? timer->callback : nullptr;
+  return timer != nullptr ? timer->periodMs : 0;
 }
 
 void KillTimersOf(HWND hwnd) {
@@ -98,27 +89,31 @@ void KillAllTimers() {
 
 }  // namespace platform
 
-// The period is clamped to USER_TIMER_MINIMUM..USER_TIMER_MAXIMUM. An existing
-// (window, id) is replaced: its period restarts from now and a tick it had
-// waiting is dropped. With a window the result is `id`, or 1 when `id` is 0
-// (the platform only promises nonzero); without one, a fresh identifier.
+// Window timers whose ticks come as WM_TIMER, the only kind the program sets:
+// a timer without a window or with a callback is refused (0, with
+// ERROR_INVALID_PARAMETER). The period is clamped to
+// USER_TIMER_MINIMUM..USER_TIMER_MAXIMUM. An existing (window, id) is
+// replaced: its period restarts from now and a tick it had waiting is
+// dropped. The result is `id`, or 1 when `id` is 0 (the platform only
+// promises nonzero).
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC callback) {
-  if (hwnd != nullptr && platform::LookUpWindow(hwnd) == nullptr) {
+  if (hwnd == nullptr || callback != nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (platform::LookUpWindow(hwnd) == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   elapseMs = std::clamp<UINT>(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   platform::Timer* timer = platform::FindTimer(hwnd, id);
-  if (timer == nullptr || (hwnd == nullptr && id == 0)) {
-    if (hwnd == nullptr) id = platform::NewThreadTimerId();
+  if (timer == nullptr) {
     platform::Timers().timers.push_back(platform::Timer{hwnd, id});
     timer = &platform::Timers().timers.back();
   }
   timer->periodMs = elapseMs;
   timer->dueMs = platform::backend::NowMs() + elapseMs;
   timer->ready = false;
-  timer->callback = callback;
-  if (hwnd == nullptr) return id;
   return id != 0 ? id : 1;
 }
 

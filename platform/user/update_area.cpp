@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Update areas: InvalidateRect, ValidateRect, UpdateWindow.
 #include <algorithm>
 #include <vector>

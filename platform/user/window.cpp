@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window table and the life of a top-level window: CreateWindowExA,
 // ShowWindow, EnableWindow, DestroyWindow.
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/kernel/codepage.h"
 #include "platform/resources/resources.h"
+#include "platform/terminal/escape.h"
 #include "platform/user/window_manager.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -101,7 +103,8 @@ void EnsureDisplayOpen() {
   if (displayOpen) return;
   std::string error;
   if (!backend::Open(&error)) {
-    std::fprintf(stderr, "frelna: %s\n", error.c_str());
+    // The display's name comes from the environment or the command line.
+    std::fprintf(stderr, "frelna: %s\n", terminal::EscapeControls(error).c_str());
     std::exit(1);
   }
   displayOpen = true;

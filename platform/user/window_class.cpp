@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RegisterClassA and the class table.
 #include <strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetDC and ReleaseDC: the one context over a window's client pixels.
 #include "platform/backend.h"
 #include "platform/user/window_dc_observer.h"
@@ -26,15 +27,17 @@ HDC WINAPI GetDC(HWND hwnd) {
 }
 
 // Hands what was drawn since the last showing (the context's damage) to the
-// backend to show; when nothing changed, the backend is not called. 1 when
+// backend to show; when nothing changed, the backend is not called (what
+// this copy changed, inside a tick of the window's timer, tells whether its
+// picture runs: animation_watch.cpp). 1 when
 // `dc` is the window's context, else 0.
 int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
   platform::Window* window = platform::LookUpWindow(hwnd);
   if (window == nullptr || dc == nullptr || window->dc != dc) return 0;
   const RECT changed = gfx::TakeDamage(dc);
-  if (changed.right > changed.left && changed.bottom > changed.top) {
-    platform::backend::Present(window->native, window->surface, changed);
-  }
+  const bool any = changed.right > changed.left && changed.bottom > changed.top;
+  if (any) platform::backend::Present(window->native, window->surface, changed);
+  platform::NoteClientShown(window, any);
   if (platform::releaseDCObserver != nullptr) platform::releaseDCObserver(hwnd);
   return 1;
 }

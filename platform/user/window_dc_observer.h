@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For tests that count a program's copies to its window, also those that
 // change nothing on screen and so reach no backend.
 #pragma once

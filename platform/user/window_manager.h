@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager's own files share: the window and class tables,
 // the update areas, the timers and the posted-message queue. Not for use
 // outside platform/user/ (tests reset it all through
@@ -40,6 +41,26 @@ struct DialogState {
   std::vector<backend::DialogControlDesc> controls;
 };
 
+// What a window's own timers' ticks have drawn into it, from which the
+// backend is told whether its picture runs or stands still
+// (animation_watch.cpp).
+struct AnimationWatch {
+  // The WM_TIMER being dispatched to the window, if one is.
+  struct Tick {
+    bool active = false;
+    UINT periodMs = 0;     // its timer's
+    bool drew = false;     // it showed the client pixels (ReleaseDC, a paint)
+    bool changed = false;  // and that changed some
+  } tick;
+  // The client pixels changed outside a tick since the last tick that drew:
+  // a repaint, which the next tick's copy may only undo.
+  bool changedOutsideTicks = false;
+  // What the backend was told last, if anything.
+  bool told = false;
+  bool running = false;
+  UINT intervalMs = 0;
+};
+
 struct Window {
   HWND hwnd = nullptr;
   WNDPROC proc = nullptr;
@@ -66,6 +87,8 @@ struct Window {
   std::vector<RECT> updateArea;
 
   std::unique_ptr<DialogState> dialog;  // null for an ordinary window
+
+  AnimationWatch animation;
 };
 
 // The live window of `hwnd`, or null (null handle, destroyed, never made).
@@ -109,11 +132,36 @@ void UpdateTimers(std::uint64_t nowMs);
 bool TakeReadyTimer(HWND filter, MSG* msg, bool remove);
 // When the next timer that is not ready yet runs out; UINT64_MAX if none.
 std::uint64_t NextTimerDueMs();
-// The callback that SetTimer gave the live timer (hwnd, id); null if there is
-// no such timer or it has none.
-TIMERPROC TimerCallbackOf(HWND hwnd, UINT_PTR id);
 void KillTimersOf(HWND hwnd);
 void KillAllTimers();
+
+// The period of the live timer (hwnd, id), or 0 if there is none.
+UINT TimerPeriodOf(HWND hwnd, UINT_PTR id);
+
+// ---- What the ticks show (animation_watch.cpp) ----
+
+// Lives across the dispatch of a WM_TIMER to (hwnd, id). When that tick
+// showed the window's pixels, the window's backend learns whether the
+// picture runs (the tick changed them) or stands still (it copied the same
+// ones), and the timer's period, if either differs from what it was told.
+// A tick whose change may only have undone a repaint since the last tick
+// (an expose erased part of a still picture) tells nothing.
+class TickScope {
+ public:
+  TickScope(HWND hwnd, UINT_PTR id);
+  ~TickScope();
+  TickScope(const TickScope&) = delete;
+  TickScope& operator=(const TickScope&) = delete;
+
+ private:
+  HWND hwnd_ = nullptr;
+  AnimationWatch::Tick outer_{};  // a tick this one is nested in
+  bool watching_ = false;
+};
+
+// The window's client pixels were handed to the backend to show (`changed`:
+// some differed from what it showed), or would have been had any changed.
+void NoteClientShown(Window* window, bool changed);
 
 // ---- Posted messages (message_queue.cpp) ----
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program's WinMain in this process under the headless backend's
 // scripted clock, each time from a fresh start.
 #pragma once

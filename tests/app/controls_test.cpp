@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard and mouse controls: speed limits, pause toggles, timer
 // restarts, and what does nothing.
 #include <gtest/gtest.h>
@@ -157,5 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      false,
                                      {50, 100}}),
     [](const auto& info) { return info.param.name; });
+
+using CloseKeys = app_test::AppTest;
+
+// Alt+F4 reaches the program as system keys, which it leaves to the default
+// processing: the window goes and the program ends with 0 at once.
+TEST_F(CloseKeys, AltF4EndsTheProgramWithZero) {
+  At(30, [] {
+    platform::headless::SysKeyDown(MainWindow(), VK_MENU);
+    platform::headless::SysKeyDown(MainWindow(), VK_F4);
+  });
+  ASSERT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(app_test::MainRecord().destroyed);
+  EXPECT_EQ(platform::headless::Now(), 30u);
+}
 
 }  // namespace

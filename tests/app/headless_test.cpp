@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the headless backend shows of a window, and what it keeps of a long
 // run of the program: a bounded record, whatever the number of boxes and
 // frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu commands and the About box.
 #include <gtest/gtest.h>
 
@@ -111,8 +112,11 @@ TEST_F(AboutBox, InputToTheMainWindowDoesNothingWhileTheBoxIsUp) {
       platform::headless::KeyUp(main, key);
     platform::headless::Click(main, 10, 10);
     platform::headless::ChooseMenuItem(main, IDM_HELP);  // the menu too is out of reach
+    platform::headless::SysKeyDown(main, VK_MENU);       // and Alt+F4 does not close it
+    platform::headless::SysKeyDown(main, VK_F4);
   });
   At(151, [] {
+    EXPECT_TRUE(IsWindow(MainWindow()));
     EXPECT_TRUE(appState.paused);
     EXPECT_EQ(appState.speedFactor, 1u);
     platform::headless::PressDialogButton(IDOK);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each tick shows: only what changed, and nothing at all while paused.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "res/resource.h"
 #include "scene/app_state.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/rects.h"
 #include "win32/windows.h"
 
 namespace {
@@ -25,31 +27,8 @@ using platform::headless::RequestClose;
 
 using Presenting = app_test::AppTest;
 
-// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) inside
-// std::string on a one-character literal plus a string.
-std::string Show(const RECT& r) {
-  std::string text = "{";
-  for (LONG value : {r.left, r.top, r.right, r.bottom}) {
-    if (text.size() > 1) text += ',';
-    text += std::to_string(value);
-  }
-  return text += '}';
-}
-
-// The bounding box of the pixels that differ between two client pictures.
-RECT ChangedBox(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                int width) {
-  const int height = static_cast<int>(a.size()) / width;
-  RECT box{width, height, 0, 0};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (a[y * width + x] == b[y * width + x]) continue;
-      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-             std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
-    }
-  }
-  return box.right > box.left ? box : RECT{};
-}
+using test_support::ChangedBox;
+using test_support::Show;
 
 TEST_F(Presenting, EachRunningTickShowsExactlyTheBoxOfWhatChanged) {
   std::vector<std::vector<std::uint32_t>> seen;

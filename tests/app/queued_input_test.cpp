@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input and frame commands that arrive in the same instant as Help: queued
 // before the About box came up, handled after it did. The box is up by then,
 // so none of them may reach the main window.

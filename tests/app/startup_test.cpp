@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main window, the frame clock and the end of the program.
 #include <gtest/gtest.h>
 

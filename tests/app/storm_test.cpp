@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A storm through the real program: a long seeded run of key presses and
 // releases (Shift, Control, Alt and F10 among them), clicks, menu commands,
 // About boxes opened and closed, uncovered areas, busy spells and ticks. It

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Help and the About box: it opens over the window with all its texts and the
 # picture frozen, in a modal frame that neither minimises nor goes fullscreen;
 # Esc, the close box and Alt+F4 leave it open; Enter closes it
@@ -6,13 +7,8 @@
 # the same; Exit ends the program with status 0.
 #   about_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
-# The box covers the client area's top-left: look at its right part only,
-# where the right ear swings.
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+e2e_start_program "$1" "$2"
+e2e_look_beside_covers
 assert_running "after start"
 here=$(dirname "$0")
 
@@ -41,7 +37,7 @@ poll 10 e2e_not_in_state "$box_window" FULLSCREEN || fail "the box stays fullscr
 poll 10 e2e_has_size "$box_window" "$box_size" || fail "the box is $(window_size "$box_window"), not $box_size"
 
 texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")
-for expected in $'frame\tО программе' $'push button\tOK' \
+for expected in $'dialog\tО программе' $'push button\tOK' \
   $'label\tКурсовая работа по компьютерной графике' $'label\tФларисова Е.М. ВК-618' \
   $'label\tПауза - при нажатии любой клавиши.' \
   $'label\tИзменение скорости - при нажатии -> и <-'; do
@@ -50,12 +46,7 @@ done
 assert_frozen "with the box open"
 
 # Nothing but OK ends the box.
-activate "$box_window"
-xdotool key Escape
-read -r bx by < <(window_origin "$box_window")
-read -r left right top _ < <(xprop -id "$box_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-bw=$(xwininfo -id "$box_window" | awk '/Width:/ {print $2}')
-xdotool mousemove $((bx + bw + right - 10)) $((by - top / 2)) click 1
+try_to_close_box
 activate "$box_window"
 xdotool key alt+F4
 # Keys and clicks on the main window do nothing while the box is up.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Alt pressed and released alone opens the menu. It does not when the window
 # manager took a key meanwhile (as it takes Alt+F4: here Alt+F6, bound to
 # nothing, so that the window stays), when another window had the focus
@@ -18,12 +19,8 @@ cat >"$e2e_work/config/openbox/rc.xml" <<'EOF'
   </keyboard>
 </openbox_config>
 EOF
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
-# An open menu covers the client area's top-left: look at its right part.
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+e2e_start_program "$1" "$2"
+e2e_look_beside_covers
 assert_running "after start"
 
 xmessage -geometry +700+600 other >/dev/null 2>&1 &

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command line. --help and --version write their text on stdout and exit
 # with status 0: without a display, with one, and while another copy runs.
 # An unknown option or a stray argument is refused in one line on stderr with

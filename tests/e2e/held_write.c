@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A library preloaded into the program by the lost-compositor test: it holds
  * one of the program's socket writes until the other end has hung up, so that
  * the compositor is surely gone at the moment the program next writes to it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # At a scale factor of 2 the window's content is 1280x960 device pixels and
 # each client pixel shows as a sharp 2x2 block: the client area equals one of
 # the 20 frames enlarged by pixel replication (no smoothing), and it animates.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package, installed as a user installs it: apt-get puts every
 # file where it belongs, the desktop finds the entry and the icon by the
 # application id, the installed /usr/bin/frelna opens its window (caption
@@ -51,6 +52,11 @@ expected=$({
 [[ "$files" == "$expected" ]] ||
   fail "the package's files differ from the expected ones:$(diff <(echo "$expected") <(echo "$files"))"
 check_installed_files /usr "$id" "$version" .gz
+copyright=/usr/share/doc/frelna/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "$copyright is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" && grep -qF 'Permission is hereby granted, free of charge' "$copyright" ||
+  fail "$copyright does not carry the MIT (Expat) licence"
 
 e2e_start_desktop
 # What the desktop itself looks up: the entry by its id, the icon by its name.
@@ -61,12 +67,14 @@ gi.require_version("Gtk", "3.0")
 from gi.repository import Gio, Gtk
 app_id = sys.argv[1]
 entry = Gio.DesktopAppInfo.new(app_id + ".desktop")
-icon = Gtk.IconTheme.get_default().lookup_icon(app_id, 48, 0)
+theme = Gtk.IconTheme.get_default()
+icon = theme.lookup_icon(app_id, 48, 0)
+symbolic = theme.lookup_icon(app_id + "-symbolic", 16, 0)
 print(entry.get_filename() if entry else "-", entry.get_executable() if entry else "-",
-      icon.get_filename() if icon else "-")
+      icon.get_filename() if icon else "-", symbolic.get_filename() if symbolic else "-")
 EOF
 )
-[[ "$found" == "/usr/share/applications/$id.desktop frelna /usr/share/icons/hicolor/48x48/apps/$id.png" ]] ||
+[[ "$found" == "/usr/share/applications/$id.desktop frelna /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/symbolic/apps/$id-symbolic.svg" ]] ||
   fail "the desktop does not find the entry and the icon of $id: $found"
 
 e2e_launch /usr/bin/frelna

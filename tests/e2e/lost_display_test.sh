@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X server goes away under the running program: it says which display it
 # lost, in one line on stderr, and exits 1.
 #   lost_display_test.sh FRELNA

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Wayland compositor goes away under the running program: it says which
 # display it lost, in one line on stderr, and exits 1. Runs a private headless
 # weston for each case; skips (status 77) where weston is not installed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a display the program says so in one line on stderr and exits 1.
 #   no_display_test.sh FRELNA
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On a desktop whose fontconfig finds no font at all: the window is still
 # 640x480 and animates; the menus and the About box work, the box at a size
 # that fits over the window, their texts kept for assistive technologies; and
@@ -18,7 +19,7 @@ read -r width height < <(size "$frelna_window")
 [[ "$width x $height" == "640 x 480" ]] || fail "the window is ${width}x$height, not 640x480"
 e2e_find_client_area
 e2e_load_frames "$2"
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"  # beside the box, once it is up
+e2e_look_beside_covers  # the box, once it is up, covers the rest
 assert_running "after start"
 here=$(dirname "$0")
 texts=$(/usr/bin/python3 "$here/ui_texts.py" "$frelna_pid")

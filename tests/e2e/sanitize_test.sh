@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program built with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, through a session of key taps, clicks, the menu
 # (opened by F10 and by Alt), the About box twice and Exit: it ends with
@@ -18,12 +19,8 @@ sanitizer_report() {
 }
 fail_with_report() { fail "$1"$'\n'"$(sanitizer_report)"; }
 
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
-# The menus and the box cover the client area's top-left: look at its right part.
-e2e_use_region 320 0 $((client_w - 320)) "$client_h"
+e2e_start_program "$1" "$2"
+e2e_look_beside_covers
 assert_running "after start"
 activate "$frelna_window"
 

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A second copy ends at once with status 0 and opens no window; the first
 # runs on. Once the first has ended, a new copy starts normally.
 #   single_instance_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
+e2e_start_program "$1" "$2"
 first_pid=$frelna_pid
 
 "$1" >"$e2e_work/second.out" 2>"$e2e_work/second.err" &

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Input from the first moment: keys and clicks (letters, F10, Alt, Return,
 # Escape, Space) flood the program from its launch on, start after start.
 # A menu GTK opened too early, or one that could not grab, used to take the

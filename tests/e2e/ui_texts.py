@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the role and name of every named element of a running program's
 windows, one per line, as its accessibility tree reports them.
 usage: ui_texts.py PID            (all of them)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On Wayland with a keyboard and a pointer (weston nested in a private Xvfb,
 # which xdotool drives; the program itself has no X display): the client area
 # animates; Help opens the About box as a child of the main window, Enter

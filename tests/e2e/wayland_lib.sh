@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the tests that run the program on Wayland, under a private weston:
 # source lib.sh first, then this file. The program runs with no DISPLAY, with

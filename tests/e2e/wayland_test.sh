@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On Wayland (a private headless weston, no X display): the window's title,
 # application id and fixed size as the program asks for them, frames presented
 # tick after tick, the client area showing the animation's frames, and a

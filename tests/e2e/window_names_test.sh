@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In the C locale as in a UTF-8 one, the main window and the About box carry
 # their titles in WM_NAME too, the property older tools read: xprop shows
 # them and xdotool search --name finds the windows.

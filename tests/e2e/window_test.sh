@@ -1,28 +1,17 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main window: its caption, its class (the application id, in
 # FRELNA_APP_ID), a fixed size with no maximise or fullscreen, its place at
 # the screen's corner, the menu bar's two entries, and the running animation.
 #   window_test.sh FRELNA FRELNA_FRAMES
 source "$(dirname "$0")/lib.sh"
-e2e_start_desktop
-e2e_launch "$1"
-e2e_find_client_area
-e2e_load_frames "$2"
+e2e_start_program "$1" "$2"
 
 xprop -id "$frelna_window" _NET_WM_NAME | grep -q '= "Фрельна"$' || fail "caption is not Фрельна"
 class=$(xprop -id "$frelna_window" WM_CLASS)
 [[ "$class" == "WM_CLASS(STRING) = \"$FRELNA_APP_ID\", \"$FRELNA_APP_ID\"" ]] ||
   fail "WM_CLASS is not the application id $FRELNA_APP_ID twice: $class"
-hints=$(xprop -id "$frelna_window" WM_NORMAL_HINTS)
-grep -q 'minimum size: 640 by 480' <<<"$hints" || fail "minimum size is not 640x480: $hints"
-grep -q 'maximum size: 640 by 480' <<<"$hints" || fail "maximum size is not 640x480: $hints"
-actions=$(xprop -id "$frelna_window" _NET_WM_ALLOWED_ACTIONS)
-for forbidden in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
-  grep -q "_NET_WM_ACTION_$forbidden" <<<"$actions" && fail "the window manager allows $forbidden"
-done
-for allowed in CLOSE MINIMIZE MOVE; do
-  grep -q "_NET_WM_ACTION_$allowed" <<<"$actions" || fail "the window manager does not allow $allowed"
-done
+assert_fixed_size "$frelna_window" 640x480
 
 # The frame's top-left is the screen's: the client window sits at the frame extents.
 read -r left _ top _ < <(xprop -id "$frelna_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Asks the window manager to change a window's state, as a taskbar, a pager
 or a key binding of the desktop would: the client messages go to the root
 window of $DISPLAY. Actions, done in the order given:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Lets an end-to-end test wait until a program on the X server has surely
  * handled the input sent to it so far, instead of sleeping a guessed time.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arc: the ellipse's outline counter-clockwise on screen from the start ray
 // to the end ray, pen only, current position untouched.
 #include <gtest/gtest.h>
@@ -59,11 +60,12 @@ TEST(ArcTest, TwoMouthHalvesMeetUnderTheirCommonPoint) {
 
 TEST(ArcTest, RunsCounterClockwiseOnScreen) {
   const RECT box{0, 0, 9, 9};
-  // From just above east to just left of north: the upper right quarter.
+  // From just above east to just left of north (the box's centre is the
+  // pixel point (4, 4)): the upper right quarter, both ray pixels drawn.
   // clang-format off
-  ExpectSamePicture(ArcPicture(9, 9, box, {9, 4}, {4, 0}), Rows({"....###..",
+  ExpectSamePicture(ArcPicture(9, 9, box, {9, 3}, {3, 0}), Rows({"...###...",
+                                                        "......##.",
                                                         ".......#.",
-                                                        "........#",
                                                         "........#",
                                                         ".........",
                                                         ".........",
@@ -71,15 +73,15 @@ TEST(ArcTest, RunsCounterClockwiseOnScreen) {
                                                         ".........",
                                                         "........."}), "upper right quarter");
   // The other way round: the other three quarters.
-  ExpectSamePicture(ArcPicture(9, 9, box, {4, 0}, {9, 4}), Rows({"..##.....",
+  ExpectSamePicture(ArcPicture(9, 9, box, {3, 0}, {9, 3}), Rows({"...#.....",
+                                                        ".##......",
                                                         ".#.......",
                                                         "#........",
-                                                        "#........",
-                                                        "#.......#",
                                                         "#.......#",
                                                         "#.......#",
                                                         ".#.....#.",
-                                                        "..#####.."}), "the other three quarters");
+                                                        ".##...##.",
+                                                        "...###..."}), "the other three quarters");
   // clang-format on
 }
 
@@ -134,8 +136,7 @@ TEST(ArcTest, UsesThePenOnlyAndLeavesTheCurrentPosition) {
   const std::string picture = canvas.Picture();
   EXPECT_EQ(picture.find('b'), std::string::npos) << "no fill";
   EXPECT_NE(picture.find('o'), std::string::npos) << "the pen";
-  POINT at{};
-  GetCurrentPositionEx(canvas.dc(), &at);
+  const POINT at = PositionOf(canvas.dc());
   EXPECT_EQ(at.x, 7);
   EXPECT_EQ(at.y, 1);
   EXPECT_TRUE(Arc(canvas.dc(), 5, 5, 5, 9, 0, 0, 1, 1)) << "empty box: nothing, no failure";

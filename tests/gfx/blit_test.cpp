@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BitBlt SRCCOPY, clipped on both the source and the destination.
 #include <gtest/gtest.h>
 

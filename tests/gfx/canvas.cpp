@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gfx/canvas.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,13 @@ namespace {
 
 constexpr std::uint32_t kCanary = 0x00A5A5A5;
 
+// A stored pixel (0x00RRGGBB) as a COLORREF (0x00BBGGRR).
+COLORREF ColorFromPixel(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
 char LetterOf(std::uint32_t pixel) {
-  switch (gfx::ColorFromPixel(pixel)) {
+  switch (ColorFromPixel(pixel)) {
     case kWhite:
       return '.';
     case kBlack:
@@ -50,6 +56,19 @@ Canvas::Canvas(int width, int height)
 
 Canvas::~Canvas() {
   gfx::DestroySurfaceDC(dc_);
+}
+
+COLORREF ColorAt(HDC dc, int x, int y) {
+  const gfx::Surface s = gfx::SurfaceOf(dc);
+  EXPECT_TRUE(x >= 0 && x < s.width && y >= 0 && y < s.height) << x << "," << y << " is outside";
+  return ColorFromPixel(s.pixels[y * s.stride + x]);
+}
+
+POINT PositionOf(HDC dc) {
+  POINT at{};
+  EXPECT_TRUE(MoveToEx(dc, 0, 0, &at));
+  MoveToEx(dc, at.x, at.y, nullptr);
+  return at;
 }
 
 std::uint32_t Canvas::At(int x, int y) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small drawing target for the drawing-layer tests: a surface context over
 // a w x h picture that sits inside a larger buffer whose border holds a
 // canary value, so a write outside the picture is caught.
@@ -43,6 +44,11 @@ class Canvas {
   std::vector<std::uint32_t> buffer_;
   HDC dc_;
 };
+
+// The colour of pixel (x, y) of any context's pixels, which it must hold.
+COLORREF ColorAt(HDC dc, int x, int y);
+// A context's current position, as MoveToEx reports it (and then put back).
+POINT PositionOf(HDC dc);
 
 // Joins rows into a picture as Canvas::Picture gives it.
 std::string Rows(std::initializer_list<const char*> rows);

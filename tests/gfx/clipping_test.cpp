@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever the coordinates, no primitive writes outside its pixels.
 #include <gtest/gtest.h>
 

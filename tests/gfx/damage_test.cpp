@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damage a surface context gathers: what TakeDamage reports after each
 // kind of drawing call.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tests/gfx/canvas.h"
+#include "tests/support/rects.h"
 
 namespace gfx_test {
 namespace {
@@ -18,29 +20,7 @@ bool IsEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
-// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) inside
-// std::string on a one-character literal plus a string.
-std::string Show(const RECT& r) {
-  std::string text = "{";
-  for (LONG value : {r.left, r.top, r.right, r.bottom}) {
-    if (text.size() > 1) text += ',';
-    text += std::to_string(value);
-  }
-  return text += '}';
-}
-
-// The bounding box of the pixels that differ between two snapshots.
-RECT ChangedBox(const std::vector<std::uint32_t>& before, const Canvas& after) {
-  RECT box{kWidth, kHeight, 0, 0};
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (before[y * kWidth + x] == after.At(x, y)) continue;
-      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-             std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
-    }
-  }
-  return IsEmpty(box) ? RECT{} : box;
-}
+using test_support::Show;
 
 std::vector<std::uint32_t> Snapshot(const Canvas& canvas) {
   std::vector<std::uint32_t> pixels;
@@ -135,7 +115,7 @@ TEST(DamageTest, EachDrawingCallAddsTheBoxItMayHaveWritten) {
     const std::vector<std::uint32_t> before = Snapshot(canvas);
     c.draw(canvas.dc());
     const RECT damage = gfx::TakeDamage(canvas.dc());
-    const RECT changed = ChangedBox(before, canvas);
+    const RECT changed = test_support::ChangedBox(before, Snapshot(canvas), kWidth);
     if (c.exact) {
       EXPECT_EQ(Show(damage), Show(c.bound)) << c.what;
     } else {
@@ -201,7 +181,7 @@ TEST(DamageTest, BitBltAddsOnlyThePixelsItChanged) {
     EXPECT_EQ(Show(gfx::TakeDamage(canvas.dc())), Show(c.damage)) << c.what;
     for (int y = c.y; y < kHeight; ++y) {
       for (int x = c.x; x < kWidth; ++x) {
-        ASSERT_EQ(canvas.At(x, y), gfx::PixelFromColor(GetPixel(memory, x - c.x, y - c.y)))
+        ASSERT_EQ(canvas.At(x, y), gfx::PixelFromColor(ColorAt(memory, x - c.x, y - c.y)))
             << c.what << " at " << x << "," << y;
       }
     }

@@ -1,8 +1,14 @@
+// SPDX-License-Identifier: MIT
 // Ellipse: the outline in the pen, the inside in the brush, the figure
 // inside its box and symmetric.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/gfx/canvas.h"
 
@@ -29,11 +35,11 @@ TEST(EllipseTest, DrawsTheseSmallEllipses) {
                                         "..####.."})},
       {"odd 7x5, offset", {1, 2, 8, 7}, Rows({"........",
                                              "........",
-                                             "..#####.",
+                                             "...###..",
+                                             ".##ooo##",
                                              ".#ooooo#",
-                                             ".#ooooo#",
-                                             ".#ooooo#",
-                                             "..#####.",
+                                             ".##ooo##",
+                                             "...###..",
                                              "........"})},
       {"wide 8x4", {0, 2, 8, 6}, Rows({"........",
                                       "........",
@@ -178,12 +184,106 @@ TEST(EllipseTest, NullPenAndNullBrushLeaveTheirPartsAndCurrentPositionStays) {
                 Rows({"bb####bb", "b######b", "########", "########", "########", "########",
                       "b######b", "bb####bb"}),
                 "inside from the brush, outline from the pen");
-  POINT at{};
-  GetCurrentPositionEx(canvas.dc(), &at);
+  const POINT at = PositionOf(canvas.dc());
   EXPECT_EQ(at.x, 5);
   EXPECT_EQ(at.y, 6);
   SelectObject(canvas.dc(), oldPen);
   SelectObject(canvas.dc(), oldBrush);
+}
+
+}  // namespace
+}  // namespace gfx_test
+
+namespace gfx_test {
+namespace {
+
+// True when pixel point (x, y) of a box is, in its column or in its row,
+// the pixel nearest the ellipse that fits the box, on its side of the centre.
+bool NearestInColumnOrRow(int w, int h, int x, int y) {
+  const double a = (w - 1) / 2.0, b = (h - 1) / 2.0;
+  const double u = (x - a) / a, v = (y - b) / b;
+  const double curveY = b + (y < b ? -1 : 1) * b * std::sqrt(std::max(0.0, 1 - u * u));
+  const double curveX = a + (x < a ? -1 : 1) * a * std::sqrt(std::max(0.0, 1 - v * v));
+  return std::abs(y - curveY) <= 0.5 + 1e-9 || std::abs(x - curveX) <= 0.5 + 1e-9;
+}
+
+// Over a table of boxes (odd and even, 1 x N, 2 x N, flat, large): the
+// outline drawn alone is closed (the background reached from outside, 4
+// neighbours at a time, leaves exactly the filled figure's inside), one
+// pixel thin (no 2x2 block of it), and each of its pixels the one nearest
+// the ideal curve in its column or its row; the inside
+// meets the outline with no gap; nothing is painted outside the box.
+TEST(EllipseTest, OutlineIsThinClosedAndNearTheCurveAndTheInsideMeetsIt) {
+  const int boxes[][2] = {{1, 1},   {1, 6},    {6, 1},     {2, 2},     {2, 9},   {9, 2},
+                          {3, 3},   {3, 10},   {10, 3},    {16, 3},    {4, 4},   {4, 7},
+                          {5, 5},   {6, 6},    {7, 5},     {8, 8},     {9, 9},   {10, 10},
+                          {11, 11}, {12, 5},   {13, 13},   {20, 20},   {21, 21}, {40, 20},
+                          {61, 37}, {100, 60}, {140, 140}, {141, 141}, {200, 31}};
+  const int m = 2;
+  for (const auto& b : boxes) {
+    const int w = b[0], h = b[1];
+    const std::string what = std::to_string(w) + "x" + std::to_string(h);
+    const int cw = w + 2 * m, ch = h + 2 * m;
+    Canvas filled(cw, ch), outline(cw, ch);
+    {
+      Tools tools(filled.dc(), kBlack, kRed);
+      Ellipse(filled.dc(), m, m, m + w, m + h);
+    }
+    {
+      Tools tools(outline.dc(), kBlack, kRed);
+      SelectObject(outline.dc(), GetStockObject(NULL_BRUSH));
+      Ellipse(outline.dc(), m, m, m + w, m + h);
+      SelectObject(outline.dc(), tools.brush);
+    }
+    EXPECT_TRUE(filled.BorderIntact()) << what;
+    EXPECT_TRUE(outline.BorderIntact()) << what;
+    const std::uint32_t pen = gfx::PixelFromColor(kBlack), brush = gfx::PixelFromColor(kRed);
+    // The background reached from the canvas's edge.
+    std::vector<char> reached(static_cast<std::size_t>(cw * ch), 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int x = 0; x < cw; ++x) todo.push_back({x, 0}), todo.push_back({x, ch - 1});
+    for (int y = 0; y < ch; ++y) todo.push_back({0, y}), todo.push_back({cw - 1, y});
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      if (x < 0 || y < 0 || x >= cw || y >= ch) continue;
+      char& r = reached[static_cast<std::size_t>(y * cw + x)];
+      if (r || outline.At(x, y) == pen) continue;
+      r = 1;
+      todo.push_back({x + 1, y}), todo.push_back({x - 1, y});
+      todo.push_back({x, y + 1}), todo.push_back({x, y - 1});
+    }
+    for (int y = 0; y < ch; ++y) {
+      for (int x = 0; x < cw; ++x) {
+        const bool inBox = x >= m && y >= m && x < m + w && y < m + h;
+        const bool isPen = outline.At(x, y) == pen;
+        ASSERT_EQ(filled.At(x, y) == pen, isPen)
+            << what << ": the outline differs at " << x << "," << y;
+        ASSERT_TRUE(inBox || !isPen) << what << ": outside the box at " << x << "," << y;
+        const bool enclosed = !isPen && !reached[static_cast<std::size_t>(y * cw + x)];
+        ASSERT_EQ(filled.At(x, y) == brush, enclosed)
+            << what << ": inside and outline do not meet at " << x << "," << y << "\n"
+            << filled.Picture();
+        if (isPen && w > 2 && h > 2) {
+          EXPECT_TRUE(NearestInColumnOrRow(w, h, x - m, y - m))
+              << what << ": off the curve at " << x << "," << y << "\n"
+              << outline.Picture();
+        }
+        if (w > 2 && h > 2 && x + 1 < cw && y + 1 < ch) {
+          const bool block = isPen && outline.At(x + 1, y) == pen && outline.At(x, y + 1) == pen &&
+                             outline.At(x + 1, y + 1) == pen;
+          EXPECT_FALSE(block) << what << ": outline two pixels thick at " << x << "," << y;
+        }
+      }
+    }
+    // Closed: it touches all four sides of its box.
+    bool sides[4] = {};
+    for (int i = 0; i < w; ++i)
+      sides[0] |= outline.At(m + i, m) == pen, sides[1] |= outline.At(m + i, m + h - 1) == pen;
+    for (int j = 0; j < h; ++j)
+      sides[2] |= outline.At(m, m + j) == pen, sides[3] |= outline.At(m + w - 1, m + j) == pen;
+    EXPECT_TRUE(sides[0] && sides[1] && sides[2] && sides[3]) << what;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MoveToEx and LineTo: first pixel in, last out, the tie rules, clipping.
 #include <gtest/gtest.h>
 
@@ -86,8 +87,7 @@ TEST(LineToTest, DrawsFromTheCurrentPositionUpToButNotIncludingThePoint) {
     EXPECT_TRUE(LineTo(canvas.dc(), c.to.x, c.to.y)) << c.what;
     ExpectPicture(canvas, c.picture, c.what);
     EXPECT_TRUE(canvas.BorderIntact()) << c.what;
-    POINT at{};
-    GetCurrentPositionEx(canvas.dc(), &at);
+    const POINT at = PositionOf(canvas.dc());
     EXPECT_EQ(at.x, c.to.x) << c.what;
     EXPECT_EQ(at.y, c.to.y) << c.what;
   }
@@ -138,8 +138,7 @@ TEST(LineToTest, NullPenDrawsNothingButStillMoves) {
   MoveToEx(canvas.dc(), 0, 0, nullptr);
   EXPECT_TRUE(LineTo(canvas.dc(), 3, 1));
   ExpectPicture(canvas, Rows({"....", "...."}), "nothing drawn");
-  POINT at{};
-  GetCurrentPositionEx(canvas.dc(), &at);
+  const POINT at = PositionOf(canvas.dc());
   EXPECT_EQ(at.x, 3);
   SelectObject(canvas.dc(), old);
   EXPECT_FALSE(LineTo(nullptr, 1, 1));

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails if the library holds a dynamic initialiser (a _GLOBAL__sub_I_ symbol
 # the compiler emits for a translation unit with non-constant globals).
 execute_process(COMMAND ${NM} ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handles: stock objects, contexts, SelectObject, DeleteObject, the live
 // object count.
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ TEST(ContextTest, NewContextHoldsWhiteBrushBlackPenTextModeOriginAndOnePixelBitm
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
-  POINT at{-1, -1};
-  ASSERT_TRUE(GetCurrentPositionEx(dc, &at));
+  const POINT at = PositionOf(dc);
   EXPECT_EQ(at.x, 0);
   EXPECT_EQ(at.y, 0);
   const gfx::Surface s = gfx::SurfaceOf(dc);
@@ -53,7 +53,7 @@ TEST(ContextTest, NewContextHoldsWhiteBrushBlackPenTextModeOriginAndOnePixelBitm
 TEST(ContextTest, CompatibleBitmapIsBlackAndRefusesEmptySizes) {
   MemoryContext m(4, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(m.dc, x, y), kBlack);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(ColorAt(m.dc, x, y), kBlack);
   }
   EXPECT_EQ(CreateCompatibleBitmap(m.dc, 0, 5), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(m.dc, 5, -1), nullptr);
@@ -75,8 +75,7 @@ TEST(ContextTest, MoveToExReturnsThePreviousPosition) {
   EXPECT_TRUE(MoveToEx(m.dc, 2, 5, &previous));
   EXPECT_EQ(previous.x, 7);
   EXPECT_EQ(previous.y, -3);
-  POINT now{};
-  EXPECT_TRUE(GetCurrentPositionEx(m.dc, &now));
+  const POINT now = PositionOf(m.dc);
   EXPECT_EQ(now.x, 2);
   EXPECT_EQ(now.y, 5);
   EXPECT_FALSE(MoveToEx(nullptr, 0, 0, nullptr));
@@ -99,14 +98,14 @@ TEST(StockObjectTest, StockBrushesAndPensHaveTheirColours) {
   for (const StockCase& c : brushes) {
     canvas.Clear(kRed);
     EXPECT_TRUE(FillRect(canvas.dc(), &box, static_cast<HBRUSH>(GetStockObject(c.index))));
-    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
+    EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
   }
   for (const StockCase& c : pens) {
     canvas.Clear(kRed);
     HGDIOBJ old = SelectObject(canvas.dc(), GetStockObject(c.index));
     MoveToEx(canvas.dc(), 0, 0, nullptr);
     LineTo(canvas.dc(), 2, 0);
-    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
+    EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), c.color == CLR_INVALID ? kRed : c.color) << c.index;
     SelectObject(canvas.dc(), old);
   }
 }
@@ -119,7 +118,7 @@ TEST(StockObjectTest, StockObjectsAreSharedAndSurviveDeleteObject) {
   Canvas canvas(1, 1);
   const RECT box{0, 0, 1, 1};
   EXPECT_TRUE(FillRect(canvas.dc(), &box, static_cast<HBRUSH>(gray)));
-  EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(192, 192, 192));
+  EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), RGB(192, 192, 192));
   EXPECT_EQ(GetStockObject(-1), nullptr);
   EXPECT_EQ(GetStockObject(99), nullptr);
 }
@@ -161,7 +160,7 @@ TEST(DeleteObjectTest, SelectedObjectIsNotFreedAndDeleteFails) {
   EXPECT_FALSE(DeleteObject(pen));
   MoveToEx(m.dc, 0, 0, nullptr);
   EXPECT_TRUE(LineTo(m.dc, 2, 0));
-  EXPECT_EQ(GetPixel(m.dc, 1, 0), kRed) << "the pen still works";
+  EXPECT_EQ(ColorAt(m.dc, 1, 0), kRed) << "the pen still works";
   EXPECT_FALSE(DeleteObject(m.bitmap)) << "selected bitmap";
   SelectObject(m.dc, old);
   EXPECT_TRUE(DeleteObject(pen));
@@ -232,20 +231,18 @@ TEST(LiveObjectsTest, CountReturnsToItsStartAfterCreateDeleteCycles) {
   EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), 0u);
 }
 
-TEST(SurfaceContextTest, DrawsIntoTheCallersPixelsAndFollowsARetarget) {
-  std::vector<std::uint32_t> first(6, 0), second(4, 0);
-  HDC dc = gfx::CreateSurfaceDC({first.data(), 3, 2, 3});
+TEST(SurfaceContextTest, DrawsIntoTheCallersPixelsAndNotIntoNone) {
+  std::vector<std::uint32_t> pixels(6, 0);
+  HDC dc = gfx::CreateSurfaceDC({pixels.data(), 3, 2, 3});
   EXPECT_EQ(SetPixel(dc, 2, 1, kRed), kRed);
-  EXPECT_EQ(first[5], gfx::PixelFromColor(kRed));
-  gfx::RetargetSurfaceDC(dc, {second.data(), 2, 2, 2});
-  EXPECT_EQ(SetPixel(dc, 2, 1, kRed), CLR_INVALID) << "now only 2 wide";
-  EXPECT_EQ(SetPixel(dc, 1, 1, kBlue), kBlue);
-  EXPECT_EQ(second[3], gfx::PixelFromColor(kBlue));
-  EXPECT_EQ(gfx::SurfaceOf(dc).pixels, second.data());
-  gfx::RetargetSurfaceDC(dc, {nullptr, 5, 5, 5});
-  EXPECT_EQ(SetPixel(dc, 0, 0, kRed), CLR_INVALID) << "no pixels, nothing to draw on";
+  EXPECT_EQ(pixels[5], gfx::PixelFromColor(kRed));
+  EXPECT_EQ(SetPixel(dc, 3, 1, kRed), CLR_INVALID) << "only 3 wide";
+  EXPECT_EQ(gfx::SurfaceOf(dc).pixels, pixels.data());
   gfx::DestroySurfaceDC(dc);
   EXPECT_EQ(gfx::SurfaceOf(dc).pixels, nullptr);
+  HDC none = gfx::CreateSurfaceDC({nullptr, 5, 5, 5});
+  EXPECT_EQ(SetPixel(none, 0, 0, kRed), CLR_INVALID) << "no pixels, nothing to draw on";
+  gfx::DestroySurfaceDC(none);
 }
 
 // SetPixel remembers the memory context it wrote to last; each step below
@@ -268,7 +265,7 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   SelectObject(memory, second);
   EXPECT_EQ(SetPixel(memory, 2, 1, kBlue), CLR_INVALID) << "the second bitmap is 2 wide";
   EXPECT_EQ(SetPixel(memory, 1, 1, kBlue), kBlue);
-  EXPECT_EQ(GetPixel(memory, 1, 1), kBlue);
+  EXPECT_EQ(ColorAt(memory, 1, 1), kBlue);
   EXPECT_EQ(firstPixels[4], 0u) << "went to the bitmap selected before";
 
   // Another context in between, then back; then that one given a bitmap of
@@ -277,20 +274,20 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   EXPECT_EQ(SetPixel(other, 0, 0, kBlue), kBlue) << "its 1x1 default bitmap";
   EXPECT_EQ(SetPixel(other, 1, 0, kBlue), CLR_INVALID);
   EXPECT_EQ(SetPixel(memory, 0, 1, kRed), kRed);
-  EXPECT_EQ(GetPixel(memory, 0, 1), kRed);
+  EXPECT_EQ(ColorAt(memory, 0, 1), kRed);
   HBITMAP third = CreateCompatibleBitmap(other, 4, 4);
   HGDIOBJ otherOriginal = SelectObject(other, third);
   EXPECT_EQ(SetPixel(other, 3, 3, kRed), kRed);
-  EXPECT_EQ(GetPixel(other, 3, 3), kRed);
+  EXPECT_EQ(ColorAt(other, 3, 3), kRed);
   EXPECT_EQ(SetPixel(memory, 3, 1, kBlue), CLR_INVALID) << "still 2 wide";
   EXPECT_EQ(SetPixel(memory, 1, 0, kBlue), kBlue);
-  EXPECT_EQ(GetPixel(memory, 1, 0), kBlue);
-  EXPECT_EQ(GetPixel(other, 1, 0), 0u) << "went to the other context";
+  EXPECT_EQ(ColorAt(memory, 1, 0), kBlue);
+  EXPECT_EQ(ColorAt(other, 1, 0), 0u) << "went to the other context";
   SelectObject(other, otherOriginal);
   DeleteObject(third);
   DeleteDC(other);
   EXPECT_EQ(SetPixel(memory, 0, 0, kRed), kRed);
-  EXPECT_EQ(GetPixel(memory, 0, 0), kRed);
+  EXPECT_EQ(ColorAt(memory, 0, 0), kRed);
 
   SelectObject(memory, original);
   EXPECT_EQ(SetPixel(memory, 1, 1, kRed), CLR_INVALID) << "the 1x1 default bitmap again";
@@ -305,6 +302,23 @@ TEST(SetPixelTest, FollowsAMemoryContextThroughSelectionsAndDeletion) {
   DeleteDC(reused);
   DeleteObject(first);
   DeleteObject(second);
+}
+
+// A context freed while it still holds its own bitmap (the one SetPixel has
+// at hand): its handle is dead at once, and the bitmap lives on unchanged.
+TEST(SetPixelTest, AContextFreedWithItsBitmapIsNoLongerAtHand) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, 2, 2);
+  SelectObject(memory, bitmap);
+  EXPECT_EQ(SetPixel(memory, 1, 1, kRed), kRed);
+  EXPECT_TRUE(DeleteDC(memory));
+  EXPECT_EQ(SetPixel(memory, 0, 0, kBlue), CLR_INVALID) << "a deleted context";
+  HDC again = CreateCompatibleDC(nullptr);
+  SelectObject(again, bitmap);
+  EXPECT_EQ(ColorAt(again, 0, 0), kBlack) << "nothing was written after the context went";
+  EXPECT_EQ(ColorAt(again, 1, 1), kRed);
+  DeleteDC(again);
+  EXPECT_TRUE(DeleteObject(bitmap));
 }
 
 }  // namespace

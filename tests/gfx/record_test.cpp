@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a memory context remembers (gfx/record.h): a whole fill with the
 // colour it holds refills only what was drawn since, and a repeated copy into
 // a window compares only what was written since. Each case ends with the
@@ -191,13 +192,6 @@ TEST(RecordTest, WhatDropsTheRecord) {
          BitBlt(f.window.dc, 20, 0, 4, 4, other.dc, 0, 0, SRCCOPY);
        }},
       {"the window drawn directly", [](Fixture& f) { SetPixel(f.window.dc, 0, 9, kBlack); }},
-      {"the window's pixels replaced",
-       [](Fixture& f) {
-         gfx::TakeDamage(f.window.dc);  // shown: the damage alone no longer tells
-         static std::vector<std::uint32_t> moved;
-         moved.assign(static_cast<std::size_t>(kWidth) * (kHeight + 2), 0xFFFFFF);
-         gfx::RetargetSurfaceDC(f.window.dc, {moved.data(), kWidth, kHeight + 2, kWidth});
-       }},
       {"a whole fill with another colour", [](Fixture& f) { FillWhole(f.memory.dc, WHITE_BRUSH); }},
       {"another bitmap selected",
        [](Fixture& f) {
@@ -352,7 +346,7 @@ TEST(RecordTest, TheSharedDefaultBitmapKeepsNoRecord) {
   FillRect(first, &pixel, Stock(WHITE_BRUSH));
   FillRect(second, &pixel, Stock(BLACK_BRUSH));
   FillRect(first, &pixel, Stock(WHITE_BRUSH));
-  EXPECT_EQ(GetPixel(first, 0, 0), 0xFFFFFFu);
+  EXPECT_EQ(PixelsOf(first)[0], 0xFFFFFFu) << "white";
   DeleteDC(first);
   DeleteDC(second);
 }

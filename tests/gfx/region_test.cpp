@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon regions: the pixel-centre rule, WINDING and ALTERNATE, tiling,
 // degenerate polygons, extreme coordinates.
 #include <gtest/gtest.h>
@@ -43,14 +44,14 @@ std::string Tested(int w, int h, const std::vector<POINT>& points, int mode) {
 
 const std::vector<POINT> kPentagram = {{5, 0}, {8, 10}, {0, 3}, {10, 3}, {2, 10}};
 
-TEST(PolygonRegionTest, FillsPixelsWhoseCentresAreInside) {
+TEST(PolygonRegionTest, FillsPixelsWhosePointsAreInside) {
   // clang-format off
   ExpectSamePicture(Filled(8, 6, {{0, 0}, {8, 0}, {4, 6}}, WINDING), Rows({"oooooooo",
-                                                                   ".oooooo.",
+                                                                   ".ooooooo",
+                                                                   "..ooooo.",
                                                                    "..oooo..",
-                                                                   "..oooo..",
-                                                                   "...oo...",
-                                                                   "........"}), "triangle, flat side up");
+                                                                   "...ooo..",
+                                                                   "....o..."}), "triangle, flat side up");
   // clang-format on
 }
 
@@ -73,26 +74,26 @@ TEST(PolygonRegionTest, RectangleCoversWhatFillRectCovers) {
 TEST(PolygonRegionTest, WindingFillsThePentagramsCentreAlternateLeavesIt) {
   // clang-format off
   const std::string winding = Rows({"...........",
-                                    "...........",
-                                    "....oo.....",
-                                    ".oooooooo..",
-                                    "..oooooo...",
-                                    "...oooo....",
-                                    "...oooo....",
-                                    "...oooo....",
-                                    "..oo..oo...",
-                                    "..o....o...",
+                                    ".....o.....",
+                                    ".....o.....",
+                                    "oooooooooo.",
+                                    "..ooooooo..",
+                                    "...ooooo...",
+                                    "....ooo....",
+                                    "...ooooo...",
+                                    "...oo.oo...",
+                                    "...o...o...",
                                     "..........."});
   const std::string alternate = Rows({"...........",
+                                      ".....o.....",
+                                      ".....o.....",
+                                      "ooooo.oooo.",
+                                      "..oo...oo..",
+                                      "...o...o...",
                                       "...........",
-                                      "....oo.....",
-                                      ".ooo..ooo..",
-                                      "..oo..oo...",
-                                      "...........",
-                                      "...o..o....",
-                                      "...oooo....",
-                                      "..oo..oo...",
-                                      "..o....o...",
+                                      "...oo.oo...",
+                                      "...oo.oo...",
+                                      "...o...o...",
                                       "..........."});
   // clang-format on
   ExpectSamePicture(Filled(11, 11, kPentagram, WINDING), winding, "pentagram, WINDING, FillRgn");
@@ -235,7 +236,7 @@ TEST(PolygonRegionTest, OneRowColumnAgreesWithTheGeneralFormula) {
     for (int dx = -9; dx <= 9; ++dx) edges.push_back({2, 3, xTop, xTop + dx});
   }
   for (const gfx::Edge& e : edges) {
-    EXPECT_EQ(gfx::OneRowColumn(e.xTop, e.xBottom), gfx::CrossingColumn(e, e.top))
+    EXPECT_EQ(gfx::OneRowColumn(e), gfx::CrossingColumn(e, e.top))
         << "edge " << e.xTop << " -> " << e.xBottom << " at row " << e.top;
   }
 }

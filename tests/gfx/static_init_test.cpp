@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Objects made and used by a static initialiser, before main, as the
 // program's greyBrush is.
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ COLORREF DrawBeforeMain() {
   HGDIOBJ old = SelectObject(dc, bitmap);
   const RECT box{0, 0, 2, 2};
   FillRect(dc, &box, earlyBrush);
-  const COLORREF got = GetPixel(dc, 1, 1);
+  const COLORREF got = ColorAt(dc, 1, 1);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
@@ -30,7 +31,7 @@ TEST(StaticInitialisationTest, ObjectsMadeBeforeMainWork) {
   Canvas canvas(2, 1);
   const RECT box{0, 0, 1, 1};
   EXPECT_TRUE(FillRect(canvas.dc(), &box, earlyBrush));
-  EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), 0x7F7F7Fu);
+  EXPECT_EQ(ColorAt(canvas.dc(), 0, 0), 0x7F7F7Fu);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # include_check_test.sh SOURCE_DIR
 #
 # scripts/check-includes.sh must refuse an include that runs back up the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # command_line_tests: what --help, --version and a bad command line write, and
 # the exit status of each.
 add_executable(command_line_tests command_line_test.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,23 @@ struct Answer {
   std::string out, err;
 };
 
-Answer Answered(std::vector<std::string> args, std::FILE* out = nullptr) {
+std::string ToolkitHelp() {
+  return "usage: frelna [GTK options]\n\nGTK+ Options\n  --class=CLASS\n";
+}
+std::string NoToolkitHelp() {
+  return "";
+}
+
+Answer Answered(std::vector<std::string> args, std::FILE* out = nullptr,
+                std::string (*toolkitHelp)() = ToolkitHelp) {
   std::vector<char*> argv = {const_cast<char*>("frelna")};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   Capture outCapture, errCapture;
   Answer answer;
-  answer.status =
-      platform::AnswerCommandLine(static_cast<int>(argv.size() - 1), argv.data(),
-                                  out != nullptr ? out : outCapture.file, errCapture.file);
+  answer.status = platform::AnswerCommandLine(static_cast<int>(argv.size() - 1), argv.data(),
+                                              out != nullptr ? out : outCapture.file,
+                                              errCapture.file, toolkitHelp);
   answer.out = outCapture.Text();
   answer.err = errCapture.Text();
   return answer;
@@ -59,6 +68,11 @@ TEST(CommandLine, AnswersHelpAndVersionOrRuns) {
     {{"--version", "--help"}, 0, version},
     {{"--version", "--version"}, 0, version},
     {{"--help", "--"}, 0, help},
+    {{"-h"}, 0, help},
+    {{"-h", "--version"}, 0, help},
+    {{"--help-gtk"}, 0, ToolkitHelp()},
+    {{"--help-gtk", "--help"}, 0, ToolkitHelp()},
+    {{"--version", "--help-gtk"}, 0, version},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -79,7 +93,8 @@ TEST(CommandLine, RefusesAnythingElseInOneLine) {
   // clang-format off
   const Case cases[] = {
     {{"--bogus"}, "frelna: unknown option '--bogus' (try --help)\n"},
-    {{"-h"}, "frelna: unknown option '-h' (try --help)\n"},
+    {{"-hx"}, "frelna: unknown option '-hx' (try --help)\n"},
+    {{"--help-gtk=yes"}, "frelna: unknown option '--help-gtk=yes' (try --help)\n"},
     {{"--help=yes"}, "frelna: unknown option '--help=yes' (try --help)\n"},
     {{"--display=:1"}, "frelna: unknown option '--display=:1' (try --help)\n"},  // left by GTK: not its own
     {{"x"}, "frelna: unexpected argument 'x' (try --help)\n"},
@@ -101,6 +116,17 @@ TEST(CommandLine, RefusesAnythingElseInOneLine) {
   }
 }
 
+// A backend without options of its own: --help-gtk is no option then.
+TEST(CommandLine, HelpGtkNeedsTheBackendsOptions) {
+  for (std::string (*toolkitHelp)() : {static_cast<std::string (*)()>(nullptr), NoToolkitHelp}) {
+    Answer answer = Answered({"--help-gtk"}, nullptr, toolkitHelp);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, "frelna: unknown option '--help-gtk' (try --help)\n");
+  }
+  EXPECT_EQ(Answered({"-h"}, nullptr, nullptr).out, platform::kHelpText);
+}
+
 TEST(CommandLine, RefusalOfTheBackendIsOneLine) {
   Capture err;
   EXPECT_EQ(platform::RefuseCommandLine(err.file, "Missing argument for --display"), 2);
@@ -112,7 +138,7 @@ TEST(CommandLine, RefusalOfTheBackendIsOneLine) {
 TEST(CommandLine, FailedWriteIsAnError) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (full == nullptr) GTEST_SKIP() << "no /dev/full";
-  for (const char* arg : {"--help", "--version"}) {
+  for (const char* arg : {"--help", "-h", "--help-gtk", "--version"}) {
     Answer answer = Answered({arg}, full);
     EXPECT_EQ(answer.status, 2) << arg;
     EXPECT_EQ(answer.err, "frelna: cannot write to standard output: No space left on device\n")
@@ -150,7 +176,8 @@ TEST(CommandLine, HelpNamesOptionsControlsAndExitStatuses) {
   for (const char* wanted :
        {"--help", "--version", "GTK options such as --display", "release Left", "release Right",
         "any other key", "left mouse button", "Помощь > Помощь", "About box", "F10",
-        "Выход > Выход", "Alt+F4", "Exit status:\n  0 ", "\n  1  no display", "\n  2  a bad"}) {
+        "Alt pressed and", "released on its own", "-h, --help", "--help-gtk", "Выход > Выход",
+        "Alt+F4", "Exit status:\n  0 ", "\n  1  no display", "\n  2  a bad"}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
   for (const std::string& line : Lines(help)) {

@@ -1,24 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "tests/scene/canvas.h"
 
 namespace scene_test {
 namespace {
-
-TEST(AppStateTest, StartsUnpausedAtTheStartOfTheSwing) {
-  const AppState& s = initialAppState;
-  EXPECT_FALSE(s.paused);
-  EXPECT_EQ(s.earAngle, 0.0);
-  EXPECT_EQ(s.swingStep, 0);
-  EXPECT_FALSE(s.swingBack);
-  EXPECT_EQ(s.speedFactor, 1u);
-  EXPECT_EQ(s.timerId, 0u);
-  EXPECT_EQ(s.instance, nullptr);
-  EXPECT_EQ(s.mainWindow, nullptr);
-  EXPECT_EQ(s.windowDC, nullptr);
-  EXPECT_EQ(s.memoryDC, nullptr);
-  EXPECT_EQ(s.frameBitmap, nullptr);
-}
 
 TEST(AppStateTest, GreyBrushExistsBeforeMainAndFillsGrey) {
   ASSERT_NE(initialAppState.greyBrush, nullptr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 640x480 surface for the scene tests, drawn through a real drawing context.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # frelna-frames from the outside: exit statuses, messages, files written.
 # Run with -DTOOL=<frelna-frames> -DWORK=<scratch directory>.
 file(REMOVE_RECURSE "${WORK}")
@@ -42,6 +43,11 @@ endfunction()
 run(--help)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "usage: frelna-frames" OR NOT out MATCHES "1 to 10000")
   message(FATAL_ERROR "--help: status ${rc}, output '${out}'")
+endif()
+set(help "${out}")
+run(-h)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL help OR NOT err STREQUAL "")
+  message(FATAL_ERROR "-h: status ${rc}, not the text of --help: '${out}' '${err}'")
 endif()
 
 # A failed write of the help is a failed write like any other.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # frelna-frames and what it is asked to write to: a file is replaced only
 # when it is a regular file or a symbolic link to one (whose target gets the
 # new file while the link stays); a directory for --out only when it is one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # frelna-frames stopped by Ctrl-C, SIGTERM or SIGHUP in the middle of a long
 # run: it ends by that signal (a shell sees 128 + its number), leaves no
 # temporary file, and the frames it keeps are whole, numbered from the

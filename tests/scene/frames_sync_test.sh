@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # frelna-frames puts what it writes on disk before it says it is done: its
 # system calls, traced, show every file synced before it is renamed to its
 # name, and every directory that got a name (and the parent of the one it

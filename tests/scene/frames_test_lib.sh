@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the frelna-frames tests that look at the files it leaves: each
 # sources this file with the tool's path as $1. Waits poll against a
@@ -21,7 +22,7 @@ fail() {
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/poll.sh"
 
 # run ARGS...: runs the tool; sets status and err (its stderr).
 run() {

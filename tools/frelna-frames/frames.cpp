@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/frames.h"
 
 #include "scene/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames of the animation, composed as the program composes them.
 #pragma once
 

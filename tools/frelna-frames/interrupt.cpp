@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/interrupt.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C (SIGINT), SIGTERM and SIGHUP while files are being written.
 //
 // They are held back (blocked) for the whole run rather than handled as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frelna-frames: writes the animation's first frames, or a contact sheet of
 // its cycle, as PNG files. See USAGE in options.cpp.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/escape.h"
 #include "tools/frelna-frames/frames.h"
 #include "tools/frelna-frames/interrupt.h"
 #include "tools/frelna-frames/options.h"
@@ -21,8 +23,10 @@ const int EXIT_BAD = 2;
 // enough that an interrupted run keeps most of what it made.
 const size_t FILES_PER_SYNC = 64;
 
+// The line quotes paths and arguments as they were typed: their control
+// characters are spelt out, so that it stays one line.
 int Fail(const std::string& line) {
-  std::fprintf(stderr, "frelna-frames: %s\n", line.c_str());
+  std::fprintf(stderr, "frelna-frames: %s\n", platform::terminal::EscapeControls(line).c_str());
   return EXIT_BAD;
 }
 
@@ -111,8 +115,10 @@ int main(int argc, char** argv) {
   frelna_frames::Options options;
   std::string error;
   if (!frelna_frames::ParseOptions(argc, argv, &options, &error)) return Fail(error);
-  if (options.help) {
-    return WriteStandardOutput(frelna_frames::USAGE, &error) ? 0 : Fail(error);
+  if (options.asked != frelna_frames::Asked::kRun) {
+    const char* text = options.asked == frelna_frames::Asked::kHelp ? frelna_frames::USAGE
+                                                                    : frelna_frames::VERSION_TEXT;
+    return WriteStandardOutput(text, &error) ? 0 : Fail(error);
   }
   frelna_frames::HoldInterruptions();
   return Run(options);

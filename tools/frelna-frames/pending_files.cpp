@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/pending_files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files written under temporary names and given their real names only
 // once their contents are on disk.
 //

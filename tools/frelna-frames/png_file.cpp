@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/png_file.h"
 
 #include <png.h>
@@ -29,6 +30,23 @@ void PngErrorToLine(png_structp png, png_const_charp message) {
 
 void PngWarningIgnored(png_structp, png_const_charp) {}
 
+// libpng's own writer reports a failed write as "Write Error" whatever the
+// cause; this one says what the system said ("No space left on device"), as
+// the failure of the last flush does.
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, file) != length) {
+    png_error(png, errno != 0 ? std::strerror(errno) : "write error");
+  }
+}
+
+void FlushFile(png_structp png) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(file) != 0) png_error(png, errno != 0 ? std::strerror(errno) : "write error");
+}
+
 }  // namespace
 
 // Everything that needs destroying is made before setjmp, and nothing with a
@@ -44,7 +62,7 @@ bool EncodePng(std::FILE* file, const gfx::Surface& image, PngPacking packing, s
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, WriteToFile, FlushFile);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (packing == PngPacking::kRuns) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing 32-bit 0x00RRGGBB pixels as an 8-bit RGB PNG file.
 #pragma once
 

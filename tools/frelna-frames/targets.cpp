@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/frelna-frames/targets.h"
 
 #include <sys/stat.h>
@@ -85,14 +86,20 @@ bool PrepareDirectory(const std::string& dir, bool* created, std::string* error)
   const std::string path = WithoutTrailingSlashes(dir);
   struct stat entry;
   *created = false;
-  if (lstat(path.c_str(), &entry) != 0) {
+  while (lstat(path.c_str(), &entry) != 0) {
     if (errno != ENOENT) return Refuse(AsDirectory(dir), std::strerror(errno), error);
-    if (mkdir(path.c_str(), 0777) != 0) {
-      *error = "cannot create directory '" + dir + "': " + std::strerror(errno);
-      return false;
+    if (mkdir(path.c_str(), 0777) == 0) {
+      *created = true;
+      return true;
     }
-    *created = true;
-    return true;
+    // Something took the name since the look above (another run making the
+    // same directory, most likely): look again at what it is.
+    if (errno == EEXIST) continue;
+    const std::string start = "cannot create directory '" + dir + "': ";
+    if (errno == ENOENT) {
+      return Refuse(start, "its parent '" + DirectoryOf(dir) + "' does not exist", error);
+    }
+    return Refuse(start, std::strerror(errno), error);
   }
   if (S_ISDIR(entry.st_mode)) return true;
   if (!S_ISLNK(entry.st_mode)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool may write to, decided before anything is written. A file is
 // replaced whole by renaming a new one over it, which is right for a regular
 // file only: a FIFO, a device or a directory given by mistake must stay what
@@ -17,7 +18,9 @@ bool ResolveFileTarget(const std::string& path, std::string* target, std::string
 
 // Makes `dir` ready to take files: it is used when it is a directory or a
 // symbolic link to one, and created (one level) when nothing is there;
-// *created tells which. Anything else is refused as above.
+// *created tells which. One that appears while it is being created (another
+// run making it too) is used as it is found. Anything else is refused as
+// above, and a missing parent is named.
 bool PrepareDirectory(const std::string& dir, bool* created, std::string* error);
 
 // The directory holding `path` ("." for a bare name), trailing slashes aside.

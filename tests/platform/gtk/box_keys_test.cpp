@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys a modal box took: which presses and releases its owner leaves out.
 #include "platform/gtk/box_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog font on a display with fonts and on one whose fontconfig finds
 // none: the base units a box is laid out in, and the texts widgets show.
 // Warning: first, before any GLib header (see native_window.h).

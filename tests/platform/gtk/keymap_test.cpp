@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key-code mapping: X keycode and keysyms to the platform's virtual keys.
 #include "platform/gtk/keymap.h"
 

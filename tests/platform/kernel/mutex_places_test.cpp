@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: MIT
 // Where a named mutex can live when the usual places are squatted, spoilt or
-// missing: it must still work across processes, touch nothing it does not own,
-// and take nobody else's object for another copy. Each test is another user's
+// missing: it must still work across processes and touch nothing it does not
+// own; when no place is left, each copy says so in one line and runs. The
+// temporary directory is not one of the places: what anybody leaves at the
+// path that older builds used there changes nothing. Each test is another user's
 // or a careless setup's move; "another user" needs root to fake (files and
 // sockets are given to uid 65534), so those cases skip without it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/mutex_directory.h"
 #include "tests/platform/kernel/mutex_probe.h"
 #include "tests/platform/kernel/test_dirs.h"
 #include "win32/kernel.h"
@@ -152,8 +152,7 @@ const HostileCase kHostileCases[] = {
        mkdir(s.tmpEntry.c_str(), 0755);
        chmod(s.tmpEntry.c_str(), 0755);
        // Inside, the other user's lock files, held as if a copy of theirs ran.
-       for (std::string file :
-            {std::string(platform::kMutexGateFileName), platform::MutexFileName(s.name)}) {
+       for (std::string file : {"frelna-mutex.gate", "frelna-mutex-20"}) {
          fs::path p = s.tmpEntry / file;
          int fd = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
          flock(fd, LOCK_SH);
@@ -163,7 +162,7 @@ const HostileCase kHostileCases[] = {
        GiveAway(s.tmpEntry);
      },
      [](const Scene& s) {
-       return std::vector<fs::path>{s.tmp, s.tmpEntry, s.tmpEntry / platform::kMutexGateFileName};
+       return std::vector<fs::path>{s.tmp, s.tmpEntry, s.tmpEntry / "frelna-mutex.gate"};
      }},
     {"WorldWritableDirectoryAtTheTmpEntry", false, false,
      [](Scene& s) {
@@ -206,13 +205,6 @@ const HostileCase kHostileCases[] = {
      [](const Scene& s) {
        return std::vector<fs::path>{s.run, s.tmp, s.tmpEntry};
      }},
-    {"NoDirectoryAtAll", false, false,
-     [](Scene& s) {
-       s.UnsetRuntimeDir();
-       s.UnsetHome();
-       SquatWithFile(s);
-     },
-     TmpEntry},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
@@ -259,167 +251,83 @@ TEST_P(HostilePlaces, MutexStillWorksAndTouchesNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Squats, HostilePlaces, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A squat that goes away once a copy runs elsewhere must not let the next copy
-// start as if it were the first: the first holds every place it could have,
-// and the next one finds it in one of them.
-TEST(SquatLifted, LaterCopiesStillSeeTheFirst) {
-  Scene scene;
-  scene.UnsetRuntimeDir();
-  SquatWithFile(scene);
-  Holder first = StartHolder(scene.name);
-  EXPECT_EQ(first.line, "created");
-  ASSERT_EQ(unlink(scene.tmpEntry.c_str()), 0);
-  EXPECT_EQ(RunProbe(scene.name).code, kExists);
-  EndHolder(first);
-  EXPECT_EQ(first.err, "");
-  EXPECT_EQ(RunProbe(scene.name).code, kCreated);
-}
+// The cache place squatted, and no runtime directory: nowhere is left.
+const std::pair<const char*, void (*)(const fs::path& place)> kCacheSquats[] = {
+    {"a file", [](const fs::path& place) { std::ofstream(place) << ""; }},
+    {"a symbolic link",
+     [](const fs::path& place) {
+       fs::create_directory(place.string() + "-real");
+       fs::create_directory_symlink(place.string() + "-real", place);
+     }},
+    {"a directory open to others",
+     [](const fs::path& place) {
+       mkdir(place.c_str(), 0777);
+       chmod(place.c_str(), 0777);
+     }},
+};
 
-// The abstract socket address that the named mutex `name` of `uid` uses.
-sockaddr_un SocketAddress(uid_t uid, const std::string& name, socklen_t* length) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string abstractName = platform::MutexSocketName(uid, name);
-  memcpy(address.sun_path + 1, abstractName.data(), abstractName.size());
-  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
-  return address;
-}
+// Each copy says in one line, naming every place and what is wrong with it,
+// that other copies cannot see it, and runs; within the process the mutex
+// still works as a mutex.
+TEST(NowhereLeft, OneLineSaysSoAndTheProgramRuns) {
+  for (const auto& [what, squat] : kCacheSquats) {
+    Scene scene;
+    scene.UnsetRuntimeDir();
+    // The place's name, from a copy that made it first.
+    EXPECT_EQ(RunProbe(scene.name).code, kCreated);
+    std::vector<std::string> made = Entries(scene.home / ".cache");
+    ASSERT_EQ(made.size(), 1u);
+    fs::path place = scene.home / ".cache" / made[0];
+    fs::remove_all(place);
+    squat(place);
 
-// Another user's process that binds our mutex's socket name and listens, as
-// a copy would; it runs until the returned pipe closes. -1 when it could not.
-int StartForeignListener(const std::string& name, pid_t* child) {
-  socklen_t length;
-  sockaddr_un address = SocketAddress(geteuid(), name, &length);
-  int ready[2], hold[2];
-  if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(hold, O_CLOEXEC) != 0) return -1;
-  pid_t pid = fork();
-  *child = pid;
-  if (pid == 0) {
-    close(ready[0]);
-    close(hold[1]);
-    char ok = 0;
-    if (setresgid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
-        setresuid(kOtherUser, kOtherUser, kOtherUser) == 0) {
-      int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
-        ok = 1;
+    Holder first = StartHolder(scene.name);
+    ProbeResult second = RunProbe(scene.name);
+    EndHolder(first);
+    EXPECT_EQ(first.line, "created") << what;
+    EXPECT_EQ(second.code, kCreated) << what;
+    for (const std::string& err : {first.err, second.err}) {
+      EXPECT_EQ(err.rfind("frelna: only one copy at a time is off: ", 0), 0u) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      for (const std::string& why : {std::string("XDG_RUNTIME_DIR"), place.string()}) {
+        EXPECT_NE(err.find(why), std::string::npos) << why << " missing from: " << err;
       }
     }
-    if (write(ready[1], &ok, 1) != 1) _exit(1);
-    char c;
-    while (read(hold[0], &c, 1) > 0) {
-    }
-    _exit(0);
   }
-  close(ready[1]);
-  close(hold[0]);
-  char ok = 0;
-  bool answered = pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
-  close(ready[0]);
-  if (!answered) {
-    close(hold[1]);
-    return -1;
-  }
-  return hold[1];
-}
-
-// A socket of ours bound to the name that never listens: nobody can tell whose
-// it is. The descriptor, or -1.
-int BindWithoutListening(const std::string& name, pid_t*) {
-  socklen_t length;
-  sockaddr_un address = SocketAddress(geteuid(), name, &length);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-struct SocketSquat {
-  const char* name;
-  bool needsAnotherUser;
-  // A descriptor whose closing ends the squat; `child` is set to the process
-  // to wait for afterwards, if there is one.
-  int (*squat)(const std::string& name, pid_t* child);
-};
-
-const SocketSquat kSocketSquats[] = {
-    {"AnotherUsersListener", true, StartForeignListener},
-    {"SocketThatNeverAnswers", false, BindWithoutListening},
-};
-
-void PrintTo(const SocketSquat& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class SquattedSocket : public ::testing::TestWithParam<SocketSquat> {
- protected:
-  void SetUp() override {
-    if (GetParam().needsAnotherUser && !CanFakeAnotherUser()) {
-      GTEST_SKIP() << "only root can run a process of another user";
-    }
-    scene_.UnsetRuntimeDir();
-    squat_ = GetParam().squat(scene_.name, &child_);
-    ASSERT_GE(squat_, 0);
-  }
-  void TearDown() override {
-    if (squat_ >= 0) close(squat_);
-    if (child_ > 0) waitpid(child_, nullptr, 0);
-  }
-  Scene scene_;
-  int squat_ = -1;
-  pid_t child_ = -1;
-};
-
-// With private directories to hold the lock, a squatted socket name is only
-// skipped: it neither stops the first copy nor hides it from the second.
-TEST_P(SquattedSocket, IsNotTakenForAnotherCopy) {
-  Holder first = StartHolder(scene_.name);
-  EXPECT_EQ(first.line, "created");
-  EXPECT_EQ(RunProbe(scene_.name).code, kExists);
-  EndHolder(first);
-  EXPECT_EQ(first.err, "");
-  EXPECT_EQ(RunProbe(scene_.name).code, kCreated);
-}
-
-// With the socket squatted, the temporary directory's entry squatted and no
-// home, no way is left: each copy says so in one line and runs.
-TEST_P(SquattedSocket, WhenEveryWayFailsOneLineSaysSoAndTheProgramRuns) {
-  scene_.UnsetHome();
-  SquatWithFile(scene_);
-  Holder first = StartHolder(scene_.name);
-  ProbeResult second = RunProbe(scene_.name);
-  EndHolder(first);
-  EXPECT_EQ(first.line, "created");
-  EXPECT_EQ(second.code, kCreated);
-  for (const std::string& err : {first.err, second.err}) {
-    EXPECT_EQ(err.rfind("frelna: only one copy at a time is off: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(err.back(), '\n');
-    for (const std::string& why :
-         {std::string("XDG_RUNTIME_DIR is not set"), scene_.tmpEntry.string(),
-          std::string("HOME is not set"), std::string("socket")}) {
-      EXPECT_NE(err.find(why), std::string::npos) << why << " missing from: " << err;
-    }
-  }
-
-  // Within the process the mutex still works as a mutex.
+  Scene scene;
+  scene.UnsetRuntimeDir();
+  scene.UnsetHome();
   testing::internal::CaptureStderr();
-  HANDLE a = CreateMutexA(nullptr, TRUE, scene_.name.c_str());
+  HANDLE a = CreateMutexA(nullptr, TRUE, scene.name.c_str());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-  HANDLE b = CreateMutexA(nullptr, TRUE, scene_.name.c_str());
+  HANDLE b = CreateMutexA(nullptr, TRUE, scene.name.c_str());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(a, nullptr);
   EXPECT_NE(b, nullptr);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("HOME is not set"), std::string::npos) << err;
   CloseHandle(a);
   CloseHandle(b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Squats, SquattedSocket, ::testing::ValuesIn(kSocketSquats),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The line quotes the environment's paths with their control characters
+// spelt out: a runtime directory named with an escape sequence and a newline
+// leaves one line that neither recolours the terminal nor breaks in two.
+TEST(NowhereLeft, TheLineSpellsOutControlCharactersOfThePaths) {
+  Scene scene;
+  scene.UnsetHome();
+  const std::string runtimeDir = scene.run.string() + "/\x1B[31mred\nline";
+  ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtimeDir.c_str());
+  ProbeResult probe = RunProbe(scene.name);
+  EXPECT_EQ(probe.code, kCreated);
+  const std::string& err = probe.err;
+  EXPECT_EQ(err.rfind("frelna: only one copy at a time is off: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  const std::string shown = scene.run.string() + "/\\x1B[31mred\\nline";
+  EXPECT_NE(err.find(shown), std::string::npos) << shown << " missing from: " << err;
+}
 
 struct RaceCase {
   const char* name;
@@ -428,13 +336,7 @@ struct RaceCase {
 
 const RaceCase kRaceCases[] = {
     {"RuntimeDir", [](Scene&) {}},
-    {"EveryFallback", [](Scene& s) { s.UnsetRuntimeDir(); }},
-    {"SocketOnly",
-     [](Scene& s) {
-       s.UnsetRuntimeDir();
-       s.UnsetHome();
-       SquatWithFile(s);
-     }},
+    {"CacheDirectory", [](Scene& s) { s.UnsetRuntimeDir(); }},
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) {
@@ -443,8 +345,7 @@ void PrintTo(const RaceCase& c, std::ostream* os) {
 
 class SimultaneousStarts : public ::testing::TestWithParam<RaceCase> {};
 
-// Copies started together: exactly one creates the name, whatever the order
-// in which they reach each place.
+// Copies started together: exactly one creates the name.
 TEST_P(SimultaneousStarts, ExactlyOneCreates) {
   Scene scene;
   GetParam().make(scene);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kernel_mutex_probe [--without-override] NAME [hold]: creates the named mutex
 // NAME as the program does and writes "created", "exists" or "failed <error>"
 // as one line. With "hold" it then keeps the handle until its standard input

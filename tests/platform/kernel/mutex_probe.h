@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running kernel_mutex_probe from the kernel tests: another process that
 // creates a named mutex as the program does, once or holding it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/mutex_directory.h"
 #include "tests/platform/kernel/mutex_probe.h"
 #include "tests/platform/kernel/test_dirs.h"
 #include "win32/kernel.h"
@@ -22,6 +22,7 @@ using kernel_test::Entries;
 using kernel_test::Holder;
 using kernel_test::kCreated;
 using kernel_test::kExists;
+using kernel_test::ModeOf;
 using kernel_test::Probe;
 using kernel_test::ScopedEnv;
 using kernel_test::ScratchDir;
@@ -40,32 +41,28 @@ HANDLE Create(const std::string& name, DWORD* error) {
 }
 
 // Each test gets its own $XDG_RUNTIME_DIR (scratch/run), so that every name
-// starts free, and its own $TMPDIR and $HOME (scratch/tmp, scratch/home), so
-// that the fallback places never meet real ones; the children inherit them.
-// Tests that reach the fallback use UniqueName(), as the socket name is shared
-// by every process of this user.
+// starts free, and its own $HOME (scratch/home), so that the cache directory
+// never meets the real one; the children inherit them.
 class NamedMutex : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.path.empty());
     runtimeDir_ = scratch_.path / "run";
-    tmpDir_ = scratch_.path / "tmp";
-    std::filesystem::path home = scratch_.path / "home";
+    home_ = scratch_.path / "home";
     ASSERT_EQ(mkdir(runtimeDir_.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(tmpDir_.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(home_.c_str(), 0700), 0);
     runtimeEnv_.Set(runtimeDir_.c_str());
-    tmpEnv_.Set(tmpDir_.c_str());
-    homeEnv_.Set(home.c_str());
+    homeEnv_.Set(home_.c_str());
   }
-  std::string UniqueName(const std::string& name) const {
-    return name + " " + scratch_.path.string();
+  // The one directory the cache place makes in $HOME/.cache.
+  std::filesystem::path CachePlace() const {
+    std::vector<std::string> made = Entries(home_ / ".cache");
+    return made.size() == 1 ? home_ / ".cache" / made[0] : std::filesystem::path();
   }
   ScratchDir scratch_;
   std::filesystem::path runtimeDir_;
-  std::filesystem::path tmpDir_;
+  std::filesystem::path home_;
   ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", nullptr};
-  ScopedEnv tmpEnv_{"TMPDIR", nullptr};
   ScopedEnv homeEnv_{"HOME", nullptr};
   ScopedEnv cacheEnv_{"XDG_CACHE_HOME", nullptr};
 };
@@ -122,16 +119,16 @@ TEST_F(NamedMutex, HeldByAnotherProcessUntilItEndsOrIsKilled) {
   }
 }
 
-// As on the platform, an opener's handle keeps the object alive too.
-TEST_F(NamedMutex, LastHolderOfAnyKindKeepsTheName) {
+// A copy that finds the name holds nothing: the name goes with its creator,
+// whoever still has a handle to it.
+TEST_F(NamedMutex, TheNameLivesAsLongAsItsCreator) {
   Holder creator = StartHolder("n");
   Holder opener = StartHolder("n");
   EXPECT_EQ(creator.line, "created");
   EXPECT_EQ(opener.line, "exists");
   EndHolder(creator, true);
-  EXPECT_EQ(Probe("n"), kExists);
-  EndHolder(opener, true);
   EXPECT_EQ(Probe("n"), kCreated);
+  EndHolder(opener, true);
 }
 
 TEST_F(NamedMutex, UnnamedMutexesAreDistinctAndNew) {
@@ -181,10 +178,10 @@ TEST_F(NamedMutex, EveryNameStaysInsideTheDirectory) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS)) << name;
     handles.push_back(h);
   }
-  EXPECT_EQ(Entries(scratch_.path), (std::vector<std::string>{"home", "run", "tmp"}));
-  EXPECT_TRUE(Entries(tmpDir_).empty());
+  EXPECT_EQ(Entries(scratch_.path), (std::vector<std::string>{"home", "run"}));
+  EXPECT_TRUE(Entries(home_).empty());
   std::vector<std::string> files = Entries(runtimeDir_);
-  EXPECT_EQ(files.size(), std::size(names) + 1);  // one lock file per name, and the gate
+  EXPECT_EQ(files.size(), std::size(names));  // one lock file per name
   for (const std::string& file : files) {
     EXPECT_TRUE(
         std::filesystem::is_regular_file(std::filesystem::symlink_status(runtimeDir_ / file)));
@@ -208,10 +205,9 @@ TEST_F(NamedMutex, DescriptorsAreCloseOnExec) {
   CloseHandle(h);
 }
 
-// Without a usable $XDG_RUNTIME_DIR the lock lives in $TMPDIR/frelna-<uid>,
-// among the fallback places.
-TEST_F(NamedMutex, FallbackLivesUnderTmpdir) {
-  const std::string fallback = "frelna-" + std::to_string(geteuid());
+// Without a usable $XDG_RUNTIME_DIR the lock lives in a private directory in
+// the cache directory, made whatever the umask.
+TEST_F(NamedMutex, FallbackLivesInTheCacheDirectory) {
   struct Case {
     const char* what;
     void (*spoil)(const std::filesystem::path& runtimeDir, ScopedEnv& runtimeEnv);
@@ -220,40 +216,64 @@ TEST_F(NamedMutex, FallbackLivesUnderTmpdir) {
       {"unset", [](const auto&, ScopedEnv& env) { env.Set(nullptr); }},
       {"relative", [](const auto&, ScopedEnv& env) { env.Set("run"); }},
       {"open to others", [](const auto& dir, ScopedEnv&) { chmod(dir.c_str(), 0755); }},
+      {"a symbolic link",
+       [](const auto& dir, ScopedEnv& env) {
+         std::filesystem::path link = dir.parent_path() / "run-link";
+         std::filesystem::create_directory_symlink(dir, link);
+         env.Set(link.c_str());
+       }},
   };
-  const std::string name = UniqueName("t");
   for (const Case& c : cases) {
     c.spoil(runtimeDir_, runtimeEnv_);
-    HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
+    mode_t saved = umask(0777);
+    HANDLE h = CreateMutexA(nullptr, TRUE, "t");
+    umask(saved);
     EXPECT_NE(h, nullptr) << c.what;
-    EXPECT_EQ(Probe(name), kExists) << c.what;
+    EXPECT_EQ(Probe("t"), kExists) << c.what;
     EXPECT_TRUE(Entries(runtimeDir_).empty()) << c.what;
-    EXPECT_EQ(Entries(tmpDir_), std::vector<std::string>{fallback}) << c.what;
-    EXPECT_EQ(Entries(tmpDir_ / fallback).size(), 2u) << c.what;  // the gate and the lock
+    std::filesystem::path place = CachePlace();
+    EXPECT_EQ(place.filename().string().rfind("frelna-mutex-", 0), 0u) << c.what;
+    EXPECT_EQ(ModeOf(place) & 07777, 0700u) << c.what;
+    EXPECT_EQ(Entries(place).size(), 1u) << c.what;
     CloseHandle(h);
-    EXPECT_EQ(Probe(name), kCreated) << c.what;
+    EXPECT_EQ(Probe("t"), kCreated) << c.what;
     chmod(runtimeDir_.c_str(), 0700);
     runtimeEnv_.Set(runtimeDir_.c_str());
   }
 }
 
-// A lock file that is a symlink is neither followed nor replaced: the name
-// lives in the fallback places instead, for every copy alike.
+// $XDG_CACHE_HOME, when absolute, is the cache directory.
+TEST_F(NamedMutex, FallbackFollowsAnAbsoluteXdgCacheHome) {
+  runtimeEnv_.Set(nullptr);
+  std::filesystem::path cache = scratch_.path / "cache";
+  ASSERT_EQ(mkdir(cache.c_str(), 0755), 0);
+  cacheEnv_.Set(cache.c_str());
+  HANDLE h = CreateMutexA(nullptr, TRUE, "c");
+  EXPECT_EQ(Probe("c"), kExists);
+  EXPECT_EQ(Entries(cache).size(), 1u);
+  CloseHandle(h);
+}
+
+// A lock file that is a symbolic link is neither followed nor replaced: the
+// name lives in the cache directory instead, for every copy alike.
 TEST_F(NamedMutex, PlantedSymlinkIsNotFollowed) {
-  const std::string name = UniqueName("s");
+  CloseHandle(CreateMutexA(nullptr, TRUE, "s"));
+  std::vector<std::string> files = Entries(runtimeDir_);
+  ASSERT_EQ(files.size(), 1u);
+  std::filesystem::path planted = runtimeDir_ / files[0];
   std::filesystem::path target = scratch_.path / "target";
-  std::filesystem::path planted = runtimeDir_ / platform::MutexFileName(name);
+  std::filesystem::remove(planted);
   std::filesystem::create_symlink(target, planted);
   SetLastError(ERROR_ACCESS_DENIED);
-  HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
+  HANDLE h = CreateMutexA(nullptr, TRUE, "s");
   EXPECT_NE(h, nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-  EXPECT_EQ(Probe(name), kExists);
+  EXPECT_EQ(Probe("s"), kExists);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
   EXPECT_TRUE(std::filesystem::is_symlink(planted));
-  EXPECT_EQ(Entries(tmpDir_).size(), 1u);
+  EXPECT_EQ(Entries(CachePlace()).size(), 1u);
   CloseHandle(h);
-  EXPECT_EQ(Probe(name), kCreated);
+  EXPECT_EQ(Probe("s"), kCreated);
 }
 
 }  // namespace

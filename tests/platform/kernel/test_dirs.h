@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch directories for the kernel tests, removed with everything in them.
 #pragma once
 

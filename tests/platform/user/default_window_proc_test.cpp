@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA: painting with the class brush, closing, menu mode.
 #include <gtest/gtest.h>
 
@@ -125,6 +126,83 @@ TEST_F(DefaultProcessing, CloseDestroysTheWindow) {
     SendMessageA(hwnd, how, how == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
     EXPECT_FALSE(IsWindow(hwnd)) << how;
     EXPECT_EQ(user_test::LoggedOf(WM_DESTROY).size(), 1u) << how;
+  }
+}
+
+// A key message as a backend reports it, and whether the window closes.
+struct CloseKeyCase {
+  const char* name;
+  UINT message;
+  UINT key;
+  LPARAM data;
+  bool closes;
+};
+
+void PrintTo(const CloseKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CloseKey : public user_test::UserTest, public ::testing::WithParamInterface<CloseKeyCase> {};
+
+// Alt+F4 closes the window through the close command: the key, then
+// WM_SYSCOMMAND SC_CLOSE (its position word "by a system accelerator"), then
+// WM_CLOSE, then the window's destruction, all while the key is dispatched.
+TEST_P(CloseKey, AltF4BecomesTheCloseCommand) {
+  const CloseKeyCase& c = GetParam();
+  HWND hwnd = MakeShownWindow();
+  user_test::Log().clear();
+  platform::headless::Input(hwnd, c.message, c.key, c.data);
+  DispatchAll();
+  std::vector<UINT> seen;
+  for (const auto& logged : user_test::Log()) {
+    if (logged.message == WM_SYSCOMMAND) {
+      EXPECT_EQ(logged.wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+      EXPECT_EQ(static_cast<DWORD>(logged.lParam) >> 16, 0xFFFFu);
+    }
+    if (logged.message == c.message || logged.message == WM_SYSCOMMAND ||
+        logged.message == WM_CLOSE || logged.message == WM_DESTROY)
+      seen.push_back(logged.message);
+  }
+  if (c.closes) {
+    EXPECT_EQ(seen, (std::vector<UINT>{c.message, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  } else {
+    EXPECT_EQ(seen, std::vector<UINT>{c.message});
+  }
+  EXPECT_EQ(IsWindow(hwnd), c.closes ? FALSE : TRUE);
+  EXPECT_EQ(Record(hwnd)->destroyed, c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CloseKey,
+    ::testing::Values(
+        CloseKeyCase{"AltF4", WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(0x203E0001u), true},
+        CloseKeyCase{"AltF4Repeating", WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(0x603E0001u),
+                     true},
+        CloseKeyCase{"F4Alone", WM_KEYDOWN, VK_F4, static_cast<LPARAM>(0x003E0001u), false},
+        // A system key without Alt (as F10 is): F4 so reported is no Alt+F4.
+        CloseKeyCase{"SystemF4WithoutAlt", WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(0x003E0001u),
+                     false},
+        CloseKeyCase{"AltF4Released", WM_SYSKEYUP, VK_F4, static_cast<LPARAM>(0xE03E0001u), false},
+        CloseKeyCase{"AltF3", WM_SYSKEYDOWN, VK_F4 - 1, static_cast<LPARAM>(0x203D0001u), false},
+        CloseKeyCase{"AltF5", WM_SYSKEYDOWN, VK_F4 + 1, static_cast<LPARAM>(0x203F0001u), false},
+        CloseKeyCase{"AltAlone", WM_SYSKEYDOWN, VK_MENU, static_cast<LPARAM>(0x20380001u), false},
+        CloseKeyCase{"AltWithLetterS", WM_SYSKEYDOWN, 'S', static_cast<LPARAM>(0x201F0001u),
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A procedure that handles the close command or WM_CLOSE itself keeps its
+// window: Alt+F4 asks, it does not destroy.
+TEST_F(DefaultProcessing, AltF4LeavesTheWindowToAProcedureThatTakesTheRequest) {
+  for (UINT taken : {static_cast<UINT>(WM_SYSCOMMAND), static_cast<UINT>(WM_CLOSE)}) {
+    HWND hwnd = MakeShownWindow();
+    user_test::intercept = [taken](HWND, UINT message, WPARAM, LPARAM) { return message == taken; };
+    user_test::Log().clear();
+    platform::headless::SysKeyDown(hwnd, VK_F4);
+    DispatchAll();
+    EXPECT_TRUE(IsWindow(hwnd)) << taken;
+    EXPECT_EQ(user_test::LoggedOf(taken).size(), 1u) << taken;
+    EXPECT_TRUE(user_test::LoggedOf(WM_DESTROY).empty()) << taken;
+    user_test::intercept = nullptr;
   }
 }
 

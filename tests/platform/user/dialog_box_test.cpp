@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog manager with a test dialog procedure over the embedded
 // APP_DIALOG template: building the box, focus, modality, how it ends.
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ TEST_F(Dialogs, BoxIsBuiltFromTheTemplateWithFocusOnOk) {
       EXPECT_FALSE(box->dialog.controls[i].tabStop) << i;
     }
     EXPECT_EQ(box->focusId, IDOK);
+    EXPECT_EQ(box->dialog.defaultId, IDOK) << "no BS_DEFPUSHBUTTON: the default id";
     EXPECT_FALSE(IsWindowEnabled(owner));
     platform::headless::PressDialogButton(IDOK);
   });

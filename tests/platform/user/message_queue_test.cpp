@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Retrieval order of the queue, and what the queue drops.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timers: ready flags that merge missed periods, replacement, clamping,
 // round-robin service, and the results of SetTimer and KillTimer.
 #include <gtest/gtest.h>
@@ -141,11 +142,6 @@ TEST_F(Timers, SetTimerResults) {
   HWND hwnd = MakeShownWindow();
   EXPECT_EQ(SetTimer(hwnd, 0, 50, nullptr), 1u) << "nonzero for id 0 with a window";
   EXPECT_EQ(SetTimer(hwnd, 42, 50, nullptr), 42u);
-  UINT_PTR a = SetTimer(nullptr, 0, 50, nullptr);
-  UINT_PTR b = SetTimer(nullptr, 0, 50, nullptr);
-  EXPECT_NE(a, 0u);
-  EXPECT_NE(b, 0u);
-  EXPECT_NE(a, b) << "each thread timer gets its own id";
   HWND gone = MakeWindow();
   DestroyWindow(gone);
   EXPECT_EQ(SetTimer(gone, 1, 50, nullptr), 0u);
@@ -158,37 +154,22 @@ TEST_F(Timers, TimerOfIdZeroTicks) {
   EXPECT_EQ(NextTicks(2), (std::vector<Tick>{{50, 0}, {100, 0}}));
 }
 
-std::vector<UINT_PTR> callbackIds;
-void CALLBACK RecordTick(HWND, UINT message, UINT_PTR id, DWORD) {
-  if (message == WM_TIMER) callbackIds.push_back(id);
+void CALLBACK NeverCalled(HWND, UINT, UINT_PTR, DWORD) {
+  ADD_FAILURE() << "a timer callback ran";
 }
 
-TEST_F(Timers, CallbackTakesTheTickInsteadOfTheProcedure) {
+// Only window timers without a callback are offered; the others are refused,
+// and a posted WM_TIMER naming code in its lParam reaches the procedure only.
+TEST_F(Timers, TimersWithoutAWindowOrWithACallbackAreRefused) {
   HWND hwnd = MakeShownWindow();
-  callbackIds.clear();
+  EXPECT_EQ(SetTimer(nullptr, 0, 50, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetTimer(hwnd, 9, 10, NeverCalled), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   user_test::Log().clear();
-  SetTimer(hwnd, 9, 10, RecordTick);
-  NextTicks(2);
-  EXPECT_EQ(callbackIds, (std::vector<UINT_PTR>{9, 9}));
-  EXPECT_TRUE(user_test::LoggedOf(WM_TIMER).empty());
-}
-
-// A posted WM_TIMER cannot choose the code that runs: only the callback that
-// SetTimer registered for that (window, id) is ever called.
-TEST_F(Timers, ForgedCallbackInAPostedTimerMessageIsNotCalled) {
-  HWND hwnd = MakeShownWindow();
-  callbackIds.clear();
-  user_test::Log().clear();
-  const LPARAM forged = reinterpret_cast<LPARAM>(RecordTick);
-  for (UINT_PTR id : {UINT_PTR{9}, UINT_PTR{10}}) {
-    MSG msg{hwnd, WM_TIMER, id, forged, 0, POINT{0, 0}};
-    EXPECT_EQ(DispatchMessageA(&msg), 0);  // no timer 9 or 10 exists
-  }
-  SetTimer(hwnd, 9, 1000, nullptr);  // timer 9 exists, without a callback
-  MSG msg{hwnd, WM_TIMER, 9, forged, 0, POINT{0, 0}};
+  MSG msg{hwnd, WM_TIMER, 9, reinterpret_cast<LPARAM>(NeverCalled), 0, POINT{0, 0}};
   DispatchMessageA(&msg);
-  EXPECT_TRUE(callbackIds.empty());
-  EXPECT_TRUE(user_test::LoggedOf(WM_TIMER).empty());
+  EXPECT_EQ(user_test::LoggedOf(WM_TIMER).size(), 1u);
 }
 
 TEST_F(Timers, DestroyedWindowsTimersStop) {

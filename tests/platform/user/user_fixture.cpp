@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/platform/user/user_fixture.h"
 
 namespace user_test {

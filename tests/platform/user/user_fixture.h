@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window manager's tests share: a fresh window manager and headless
 // backend per test, and a window class whose procedure logs every message
 // before the default processing.

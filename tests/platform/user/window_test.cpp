@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classes and windows: registration, creation, the backend's view of a
 // window, the window context, enabling, destruction, opening the display.
 #include <gtest/gtest.h>
