@@ -125,7 +125,6 @@ bool Open(std::string* error) {
     if (error) *error = problem;
     return false;
   }
-  gtk::GuardInput();
   // F10 reaches the core as WM_SYSKEYUP, whose default processing opens the
   // menu bar (EnterMenuMode); GTK's own F10 binding would open it a second time.
   gtk::TakeBackMenuBarKey();

@@ -26,12 +26,7 @@ GtkWidget* BuildItem(const MenuItem& item, HWND hwnd) {
   GtkWidget* widget = gtk_menu_item_new_with_label(ShownText(item.textUtf8));
   NameWidget(widget, item.textUtf8);
   if (item.popup) {
-    GtkWidget* menu = BuildMenu(item.children, hwnd);
-    gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), menu);
-    // Realized now, with the window of its own it drops down in: should GTK
-    // give it the grab before it could first open (CloseMenuHeldOffScreen),
-    // the grab then lands on a made widget, which GTK can take it back from.
-    gtk_widget_realize(menu);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(item.children, hwnd));
   } else {
     g_object_set_data(G_OBJECT(widget), "frelna-command-id", GUINT_TO_POINTER(item.id));
     g_signal_connect(widget, "activate", G_CALLBACK(OnItemActivate), hwnd);

@@ -35,9 +35,6 @@ struct NativeWindow {
   bool isDialog = false;
   bool enabled = true;
   gtk::FrameStyle frame{};
-  // The display has shown the window (its first map-event): until then
-  // input for it is dropped and menu mode is refused (see GuardInput).
-  bool shown = false;
   bool minimizedByProgram = false;  // Show minimised it: not the desktop's doing
 
   // Main window: menu bar above a drawing area of clientWidth x clientHeight.
@@ -94,10 +91,9 @@ void QueueInputAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void QueueMessageAndWake(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void InvalidateClientAndWake(HWND hwnd, const RECT* rect);
 
-// The backend's window for a window handle, or for its GtkWindow, or null.
-// Every window the backend creates is registered until it is destroyed.
+// The backend's window for a window handle, or null. Every window the
+// backend creates is registered until it is destroyed.
 backend::NativeWindow* FindNativeWindow(HWND hwnd);
-backend::NativeWindow* FindNativeWindowOf(GtkWidget* gtkWindow);
 void RegisterNativeWindow(backend::NativeWindow* window);
 void UnregisterNativeWindow(backend::NativeWindow* window);
 
@@ -134,12 +130,6 @@ void UseFrameStyle(backend::NativeWindow* window, const FrameStyle& style);
 // A GtkMenuBar for `menu` whose items queue WM_COMMAND with their identifier
 // to `hwnd`.
 GtkWidget* BuildMenuBar(const Menu& menu, HWND hwnd);
-
-// Puts a filter in front of GTK's event dispatch (called once, by Open):
-// input for one of the program's windows that the display has not shown yet
-// is dropped, and a menu left holding GTK's grab without being on screen is
-// closed before the next input reaches GTK.
-void GuardInput();
 
 // Leaves GTK without a menu-bar key of its own, so that F10 opens the menu
 // bar only through the core (EnterMenuMode lends GTK the key for a moment).

@@ -100,11 +100,6 @@ void SetIcon(GtkWindow* window, const IconImage* icon) {
 
 std::map<HWND, backend::NativeWindow*> windowsByHandle;
 
-gboolean OnFirstMap(GtkWidget*, GdkEvent*, gpointer data) {
-  static_cast<backend::NativeWindow*>(data)->shown = true;
-  return FALSE;
-}
-
 int NaturalHeight(GtkWidget* widget) {
   int minimum = 0, natural = 0;
   gtk_widget_get_preferred_height(widget, &minimum, &natural);
@@ -123,14 +118,8 @@ backend::NativeWindow* FindNativeWindow(HWND hwnd) {
   auto found = windowsByHandle.find(hwnd);
   return found == windowsByHandle.end() ? nullptr : found->second;
 }
-backend::NativeWindow* FindNativeWindowOf(GtkWidget* gtkWindow) {
-  for (const auto& entry : windowsByHandle)
-    if (entry.second->window == gtkWindow) return entry.second;
-  return nullptr;
-}
 void RegisterNativeWindow(backend::NativeWindow* window) {
   windowsByHandle[window->hwnd] = window;
-  g_signal_connect(window->window, "map-event", G_CALLBACK(OnFirstMap), window);
 }
 void UnregisterNativeWindow(backend::NativeWindow* window) {
   auto found = windowsByHandle.find(window->hwnd);

@@ -1,35 +1,46 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Input from the first moment: keys and clicks (letters, F10, Alt, Return,
-# Escape, Space) flood the program from its launch on, start after start.
-# A menu GTK opened too early, or one that could not grab, used to take the
-# program's input for the rest of the run. After each flood the program must
-# still pause and resume on a key release (unless the flood chose Exit), and
-# its stderr must hold no GTK critical or warning.
+# Input that meets another client's grab, and input from the first moment.
+# 1. With the pointer held by another client (as the window manager holds it
+#    while it moves a window), F10 and then Return or Down, one case at a
+#    time: the menu F10 drops down cannot take its grab and does not open.
+#    Once the pointer is let go, no menu may be left open, a key release must
+#    still pause and resume the picture, and GTK must have printed nothing.
+#    A menu bar left in menu mode over a menu that never opened used to make
+#    that menu GTK's grab widget, and the program deaf for the rest of its run.
+# 2. Keys and clicks (letters, F10, Alt, Return, Escape, Space) flood the
+#    program from its launch on, start after start, with the same checks
+#    after each flood (unless the flood chose Exit).
 #   startup_flood_test.sh FRELNA FRELNA_FRAMES
 # E2E_FLOOD_STARTS starts in all (24 unless set), run by E2E_FLOOD_DESKTOPS
-# desktops side by side (4 unless set), each with its own Xvfb and openbox.
+# desktops side by side (4 unless set), each with its own Xvfb and openbox;
+# part 1 has a desktop of its own beside them. E2E_GRAB names the x11-grab
+# tool (tests/e2e/x11_grab.c) that the build makes.
 set -euo pipefail
 starts=${E2E_FLOOD_STARTS:-24}
 desktops=${E2E_FLOOD_DESKTOPS:-4}
 
 if [[ "${1:-}" != --desktop ]]; then
-  here=$(dirname "$0")
-  pids=()
+  pids=() logs=()
+  run_desktop() {
+    logs+=("${TMPDIR:-/tmp}/frelna-flood-$$-$1.log")
+    bash "$0" --desktop "$@" "$program" "$frames" >"${logs[-1]}" 2>&1 &
+    pids+=($!)
+  }
+  program=$1 frames=$2
+  run_desktop 0 grab
   for d in $(seq "$desktops"); do
     share=$(((starts + desktops - d) / desktops))
-    ((share > 0)) || continue
-    bash "$0" --desktop "$d" "$share" "$1" "$2" >"${TMPDIR:-/tmp}/frelna-flood-$$-$d.log" 2>&1 &
-    pids+=($!)
+    ((share > 0)) && run_desktop "$d" "$share"
   done
   failed=0
   for i in "${!pids[@]}"; do
     wait "${pids[i]}" || failed=1
-    cat "${TMPDIR:-/tmp}/frelna-flood-$$-$((i + 1)).log"
-    rm -f "${TMPDIR:-/tmp}/frelna-flood-$$-$((i + 1)).log"
+    cat "${logs[i]}"
+    rm -f "${logs[i]}"
   done
   ((failed == 0)) || { echo "FAIL: see the desktops' lines above" >&2; exit 1; }
-  echo "startup flood: $starts starts, all passed"
+  echo "grabbed pointer and startup flood: $starts starts, all passed"
   exit 0
 fi
 
@@ -143,6 +154,39 @@ no_complaints() {
     fail "$1: GTK complained (above)"
   fi
 }
+
+# Part 1: KEYS... sent, each once the one before was handled, while another
+# client holds the pointer; then the pointer is let go.
+keys_while_pointer_held() {
+  local out=$e2e_work/grab.out
+  : "${E2E_GRAB:?the path of the x11-grab tool, which the build sets for this test}"
+  "$E2E_GRAB" pointer >"$out" &
+  grab_pid=$!
+  e2e_pids+=("$grab_pid")
+  poll 5 grep -qx grabbed "$out" || fail "x11-grab did not take the pointer"
+  menu_keys "$@"
+  e2e_settle
+  kill -TERM "$grab_pid"
+  e2e_wait_exit "$grab_pid" 5
+  ((exit_status == 0)) && grep -qx released "$out" || fail "x11-grab did not let go"
+  e2e_settle
+}
+
+if [[ $share == grab ]]; then
+  e2e_launch "$1"
+  for keys in "F10 Return" "F10 Down" "F10 Return" "F10 Down"; do
+    name="pointer held, $keys"
+    activate "$frelna_window"
+    # shellcheck disable=SC2086 # the case is a list of keys
+    keys_while_pointer_held $keys
+    e2e_menu_open && fail "$name: a menu is open once the pointer is let go"
+    no_complaints "$name"
+    check_still_hears "$name"
+    no_complaints "$name"
+  done
+  echo "desktop $desktop: the pointer held by another client, F10 and Return or Down: 4 cases passed"
+  exit 0
+fi
 
 exited=0
 for n in $(seq "$share"); do
