@@ -23,8 +23,8 @@ static void OnSignal(int signal) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2 || (strcmp(argv[1], "pointer") && strcmp(argv[1], "keyboard") &&
-                    strcmp(argv[1], "both"))) {
+  if (argc != 2 ||
+      (strcmp(argv[1], "pointer") && strcmp(argv[1], "keyboard") && strcmp(argv[1], "both"))) {
     fprintf(stderr, "usage: x11-grab pointer|keyboard|both\n");
     return 2;
   }
