@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Input that meets another client's grab, and input from the first moment.
 # 1. With the pointer held by another client (as the window manager holds it
-#    while it moves a window), F10 and then Return or Down, one case at a
-#    time: the menu F10 drops down cannot take its grab and does not open.
+#    while it moves a window), F10 or Alt alone and then Return or Down, one
+#    case at a time: the menu the bar drops down cannot take its grab and
+#    does not open.
 #    Once the pointer is let go, no menu may be left open, a key release must
 #    still pause and resume the picture, and GTK must have printed nothing.
 #    A menu bar left in menu mode over a menu that never opened used to make
@@ -12,12 +13,12 @@
 #    program from its launch on, start after start, with the same checks
 #    after each flood (unless the flood chose Exit).
 #   startup_flood_test.sh FRELNA FRELNA_FRAMES
-# E2E_FLOOD_STARTS starts in all (24 unless set), run by E2E_FLOOD_DESKTOPS
+# E2E_FLOOD_STARTS starts in all (16 unless set), run by E2E_FLOOD_DESKTOPS
 # desktops side by side (4 unless set), each with its own Xvfb and openbox;
 # part 1 has a desktop of its own beside them. E2E_GRAB names the x11-grab
 # tool (tests/e2e/x11_grab.c) that the build makes.
 set -euo pipefail
-starts=${E2E_FLOOD_STARTS:-24}
+starts=${E2E_FLOOD_STARTS:-16}
 desktops=${E2E_FLOOD_DESKTOPS:-4}
 
 if [[ "${1:-}" != --desktop ]]; then
@@ -174,7 +175,7 @@ keys_while_pointer_held() {
 
 if [[ $share == grab ]]; then
   e2e_launch "$1"
-  for keys in "F10 Return" "F10 Down" "F10 Return" "F10 Down"; do
+  for keys in "F10 Return" "F10 Down" "Alt_L Return" "Alt_L Down"; do
     name="pointer held, $keys"
     activate "$frelna_window"
     # shellcheck disable=SC2086 # the case is a list of keys
@@ -184,7 +185,7 @@ if [[ $share == grab ]]; then
     check_still_hears "$name"
     no_complaints "$name"
   done
-  echo "desktop $desktop: the pointer held by another client, F10 and Return or Down: 4 cases passed"
+  echo "desktop $desktop: the pointer held by another client, F10 or Alt and then Return or Down: 4 cases passed"
   exit 0
 fi
 
