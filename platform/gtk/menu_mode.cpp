@@ -20,6 +20,20 @@ GdkEvent* NewF10Press(GdkWindow* window) {
   return event;
 }
 
+// Warning: GTK keeps a menu bar active when the menu it drops down for F10
+// could not open. The drop-down takes a pointer and keyboard grab first, and
+// while another client holds one (the window manager moving a window, say)
+// that grab is refused and the menu stays unshown and unrealized; but the
+// bar stays in menu mode with its title selected, and Return or Down then
+// selects the menu's first item, which makes that never-made menu GTK's grab
+// widget: every later event goes to it and is dropped, and the program hears
+// nothing but F10 for the rest of its run. A bar left so is closed at once.
+void CloseMenuThatDidNotOpen(GtkMenuShell* bar) {
+  GtkWidget* title = gtk_menu_shell_get_selected_item(bar);
+  GtkWidget* menu = title ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(title)) : nullptr;
+  if (menu && !gtk_widget_get_mapped(menu)) gtk_menu_shell_cancel(bar);
+}
+
 }  // namespace
 
 // Warning: null, not "". GTK 3 takes a copy of this setting at every key
@@ -48,6 +62,7 @@ void EnterMenuMode(NativeWindow* window) {
   g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "F10", nullptr);
   g_signal_handler_block(window->window, window->keyPressHandler);
   gtk_main_do_event(press);
+  gtk::CloseMenuThatDidNotOpen(GTK_MENU_SHELL(window->menuBar));
   g_signal_handler_unblock(window->window, window->keyPressHandler);
   gtk::TakeBackMenuBarKey();
   gdk_event_free(press);
