@@ -32,8 +32,8 @@ var LibraryFrelnaPage = {
 
     desktop: null,
     queue: [],
-    wake: null,   // set while the program sleeps: wakes it
-    timer: 0,
+    wakeUp: null,  // Asyncify's wake-up while the program sleeps
+    timer: 0,      // the pending deadline's timeout, 0 when none
     windows: {},  // id -> record
     nextId: 1,
     main: null,   // the main window's record
@@ -92,7 +92,26 @@ var LibraryFrelnaPage = {
     post: function(kind, hwnd, message, wParam, lParam) {
       var P = FrelnaPage;
       P.queue.push([kind, hwnd, message, wParam | 0, lParam | 0]);
-      if (P.wake) P.wake();
+      P.wake();
+    },
+
+    // Rewinds the sleeping program, if it sleeps, with the number of events
+    // waiting (it takes them without asking first). A deadline's own timeout
+    // has fired and is not cleared again.
+    wake: function() {
+      var P = FrelnaPage, wakeUp = P.wakeUp;
+      if (!wakeUp) return;
+      P.wakeUp = null;
+      if (P.timer) {
+        clearTimeout(P.timer);
+        P.timer = 0;
+      }
+      wakeUp(P.queue.length);
+    },
+
+    onDeadline: function() {
+      FrelnaPage.timer = 0;
+      FrelnaPage.wake();
     },
 
     command: function(win, id) {
@@ -476,13 +495,15 @@ var LibraryFrelnaPage = {
     return performance.now();
   },
 
-  frelna_page_pending: function() {
-    return FrelnaPage.queue.length;
-  },
-
   frelna_page_sleep__deps: ['$Asyncify', '$runtimeKeepalivePush', '$runtimeKeepalivePop'],
   frelna_page_sleep: function(deadlineMs) {
     var P = FrelnaPage;
+    // Nothing to wait for: no unwinding, which costs more than the wait's
+    // checks (the program asks to wait on every pass of its loops).
+    if (Asyncify.state === Asyncify.State.Normal &&
+        (P.queue.length > 0 || performance.now() >= deadlineMs)) {
+      return P.queue.length;
+    }
     // The first wait unwinds main() to the browser, which would take that for
     // its end: the runtime is kept alive instead, and the program's real
     // return, when a rewound main() finally returns, ends it with its status.
@@ -500,16 +521,9 @@ var LibraryFrelnaPage = {
     }
     return Asyncify.handleSleep(function(wakeUp) {
       var P = FrelnaPage;
-      P.wake = function() {
-        P.wake = null;
-        clearTimeout(P.timer);
-        P.timer = 0;
-        wakeUp();
-      };
+      P.wakeUp = wakeUp;
       if (deadlineMs !== Infinity) {
-        P.timer = setTimeout(function() {
-          if (P.wake) P.wake();
-        }, Math.max(0, Math.ceil(deadlineMs - performance.now())));
+        P.timer = setTimeout(P.onDeadline, Math.max(0, Math.ceil(deadlineMs - performance.now())));
       }
     });
   },
