@@ -105,11 +105,13 @@ def main():
         med = {k: (web_lib.median([p for p, _ in v]), web_lib.median([t for _, t in v]))
                for k, v in shares.items()}
         for k, (process, thread) in med.items():
-            print("CPU %-13s renderer process %5.2f %%, its main thread %5.2f %% (median of %d)"
-                  % (k + ":", process * 100, thread * 100, args.rounds))
+            print("CPU %-13s renderer process %5.2f %%, its main thread %5.2f %% (median of %d;"
+                  " process %s)" % (k + ":", process * 100, thread * 100, args.rounds,
+                                   " ".join("%.2f" % (p * 100) for p, _ in shares[k])))
         for ours, yardstick in (("running", "bare drawing"), ("paused", "bare idle")):
             ratio = med[ours][0] / med[yardstick][0]
-            print("CPU %s / %s: %.2f (budget %.1f)" % (ours, yardstick, ratio, CPU_BUDGET))
+            print("CPU %s / %s: %.2f (budget %.1f; main threads alone %.2f)"
+                  % (ours, yardstick, ratio, CPU_BUDGET, med[ours][1] / med[yardstick][1]))
             if ratio > CPU_BUDGET:
                 missed.append("CPU " + ours)
 

@@ -14,12 +14,11 @@ extern "C" {
 int frelna_page_open();
 // performance.now(): milliseconds, monotonic, fractional.
 double frelna_page_now();
-// Input events waiting to be taken.
-int frelna_page_pending();
 // Gives the browser the thread until an input event arrives or
-// performance.now() reaches `deadlineMs` (Infinity: no deadline). Asyncify
-// unwinds the program's stack meanwhile.
-void frelna_page_sleep(double deadlineMs);
+// performance.now() reaches `deadlineMs` (Infinity: no deadline), unless an
+// event is waiting or the deadline has passed already. Asyncify unwinds the
+// program's stack meanwhile. Returns the number of events waiting.
+int frelna_page_sleep(double deadlineMs);
 // Takes the oldest input event into out[0..4]: kind (see EventKind in
 // web_backend.cpp), window handle, message, wParam, lParam. 0 when none.
 int frelna_page_take_event(std::int32_t* out);

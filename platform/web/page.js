@@ -32,8 +32,9 @@ var LibraryFrelnaPage = {
 
     desktop: null,
     queue: [],
-    wake: null,   // set while the program sleeps: wakes it
-    timer: 0,
+    wakeUp: null,  // Asyncify's wake-up while the program sleeps
+    timer: 0,      // the pending deadline's timeout, 0 when none
+    delayMs: -1,   // the sleep being started: its timeout, -1 for none
     windows: {},  // id -> record
     nextId: 1,
     main: null,   // the main window's record
@@ -92,7 +93,33 @@ var LibraryFrelnaPage = {
     post: function(kind, hwnd, message, wParam, lParam) {
       var P = FrelnaPage;
       P.queue.push([kind, hwnd, message, wParam | 0, lParam | 0]);
-      if (P.wake) P.wake();
+      P.wake();
+    },
+
+    // Rewinds the sleeping program, if it sleeps, with the number of events
+    // waiting (it takes them without asking first). A deadline's own timeout
+    // has fired and is not cleared again.
+    wake: function() {
+      var P = FrelnaPage, wakeUp = P.wakeUp;
+      if (!wakeUp) return;
+      P.wakeUp = null;
+      if (P.timer) {
+        clearTimeout(P.timer);
+        P.timer = 0;
+      }
+      wakeUp(P.queue.length);
+    },
+
+    // Asyncify's start of a sleep of P.delayMs (-1: until an event).
+    startSleep: function(wakeUp) {
+      var P = FrelnaPage;
+      P.wakeUp = wakeUp;
+      if (P.delayMs >= 0) P.timer = setTimeout(P.onDeadline, P.delayMs);
+    },
+
+    onDeadline: function() {
+      FrelnaPage.timer = 0;
+      FrelnaPage.wake();
     },
 
     command: function(win, id) {
@@ -476,42 +503,33 @@ var LibraryFrelnaPage = {
     return performance.now();
   },
 
-  frelna_page_pending: function() {
-    return FrelnaPage.queue.length;
-  },
-
   frelna_page_sleep__deps: ['$Asyncify', '$runtimeKeepalivePush', '$runtimeKeepalivePop'],
   frelna_page_sleep: function(deadlineMs) {
     var P = FrelnaPage;
-    // The first wait unwinds main() to the browser, which would take that for
-    // its end: the runtime is kept alive instead, and the program's real
-    // return, when a rewound main() finally returns, ends it with its status.
-    if (!P.mainAwaited && Asyncify.state === Asyncify.State.Normal) {
-      P.mainAwaited = true;
-      runtimeKeepalivePush();
-      Asyncify.whenDone().then(function(status) {
-        runtimeKeepalivePop();
-        try {
-          exit(status);
-        } catch (e) {
-          if (!(e instanceof ExitStatus)) throw e;
-        }
-      });
-    }
-    return Asyncify.handleSleep(function(wakeUp) {
-      var P = FrelnaPage;
-      P.wake = function() {
-        P.wake = null;
-        clearTimeout(P.timer);
-        P.timer = 0;
-        wakeUp();
-      };
-      if (deadlineMs !== Infinity) {
-        P.timer = setTimeout(function() {
-          if (P.wake) P.wake();
-        }, Math.max(0, Math.ceil(deadlineMs - performance.now())));
+    if (Asyncify.state === Asyncify.State.Normal) {
+      // Nothing to wait for: no unwinding, which costs more than the wait's
+      // checks (the program asks to wait on every pass of its loops).
+      var now = performance.now();
+      if (P.queue.length > 0 || now >= deadlineMs) return P.queue.length;
+      P.delayMs = deadlineMs === Infinity ? -1 : Math.ceil(deadlineMs - now);
+      // The first wait unwinds main() to the browser, which would take that
+      // for its end: the runtime is kept alive instead, and the program's
+      // real return, when a rewound main() finally returns, ends it with its
+      // status.
+      if (!P.mainAwaited) {
+        P.mainAwaited = true;
+        runtimeKeepalivePush();
+        Asyncify.whenDone().then(function(status) {
+          runtimeKeepalivePop();
+          try {
+            exit(status);
+          } catch (e) {
+            if (!(e instanceof ExitStatus)) throw e;
+          }
+        });
       }
-    });
+    }
+    return Asyncify.handleSleep(P.startSleep);
   },
 
   frelna_page_take_event: function(out) {
@@ -679,8 +697,19 @@ var LibraryFrelnaPage = {
   frelna_page_present: function(id, rgba, left, top, width, height) {
     var win = FrelnaPage.windows[id];
     if (!win || !win.context) return;
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    win.context.putImageData(new ImageData(bytes, width, height), left, top);
+    // The backend hands the same buffer frame after frame while the damaged
+    // rectangle keeps its size: the picture over it is made once (again when
+    // the memory grows, which replaces the buffer under it).
+    var image = win.image;
+    if (!image || win.imageAt !== rgba || image.width !== width || image.height !== height ||
+        win.imageBuffer !== HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                            width, height);
+      win.image = image;
+      win.imageAt = rgba;
+      win.imageBuffer = HEAPU8.buffer;
+    }
+    win.context.putImageData(image, left, top);
   },
 
   frelna_page_animation_state: function(id, running, frameIntervalMs) {

@@ -98,12 +98,13 @@ std::uint64_t NowMs() {
 }
 
 // Yields only when nothing is waiting and the deadline is ahead; the page
-// wakes the program at its first input event or at the deadline.
+// wakes the program at its first input event or at the deadline. One call
+// into the page decides, sleeps and counts what is waiting: each crossing
+// between the program and the page costs more than the little a timer tick
+// does while the picture stands still.
 void WaitForEvents(std::uint64_t deadlineMs) {
-  if (frelna_page_pending() == 0 && NowMs() < deadlineMs) {
-    frelna_page_sleep(deadlineMs == UINT64_MAX ? INFINITY : static_cast<double>(deadlineMs));
-  }
-  web::TakePageEvents();
+  const double deadline = deadlineMs == UINT64_MAX ? INFINITY : static_cast<double>(deadlineMs);
+  if (frelna_page_sleep(deadline) > 0) web::TakePageEvents();
 }
 
 NativeWindow* CreateTopLevel(const TopLevelDesc& desc, int* clientWidth, int* clientHeight) {
