@@ -95,22 +95,19 @@ class EllipseRows {
   }
   // True when the curve's doubled height at column distance P exceeds t:
   // b2^2 (a2^2 - P^2) > t^2 a2^2 (always for t < 0).
-  bool Above(std::int64_t p, std::int64_t t) const {
-    if (t < 0) return true;
-    if (exact_) {
-      return Wide{b2_} * b2_ * (Wide{a2_} * a2_ - Wide{p} * p) > Wide{t} * t * a2_ * a2_;
-    }
-    const long double a = a2_, b = b2_, pp = p, tt = t;
-    return b * b * (a * a - pp * pp) > tt * tt * a * a;
-  }
+  bool Above(std::int64_t p, std::int64_t t) const { return Exceeds(a2_, b2_, p, t); }
   // True when the curve's doubled width at row distance Q exceeds t.
-  bool Wider(std::int64_t q, std::int64_t t) const {
+  bool Wider(std::int64_t q, std::int64_t t) const { return Exceeds(b2_, a2_, q, t); }
+  // The one test behind both, along the axis of doubled half-length `along`
+  // with `across` the other: across^2 (along^2 - d^2) > t^2 along^2.
+  bool Exceeds(std::int64_t along, std::int64_t across, std::int64_t d, std::int64_t t) const {
     if (t < 0) return true;
     if (exact_) {
-      return Wide{a2_} * a2_ * (Wide{b2_} * b2_ - Wide{q} * q) > Wide{t} * t * b2_ * b2_;
+      return Wide{across} * across * (Wide{along} * along - Wide{d} * d) >
+             Wide{t} * t * along * along;
     }
-    const long double a = a2_, b = b2_, qq = q, tt = t;
-    return a * a * (b * b - qq * qq) > tt * tt * b * b;
+    const long double a = along, b = across, dd = d, tt = t;
+    return b * b * (a * a - dd * dd) > tt * tt * a * a;
   }
   // Rounds a column distance estimate to a2's parity, within 0 .. a2.
   std::int64_t OnGrid(double estimate) const {

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --windows
 cd "$root"
 cmake --preset windows "$@" >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)"

@@ -30,6 +30,11 @@ case "${1:-}" in
   --runtime-only) packages=("${runtime[@]}") ;;
   # scripts/package.sh: the build, and the tools CPack's DEB generator runs.
   --package) packages=("${runtime[@]}" dpkg-dev file) ;;
+  # scripts/build-windows.sh: the cross compiler alone.
+  --windows) packages=(cmake ninja-build binutils-mingw-w64-i686 g++-mingw-w64-i686) ;;
+  # scripts/build-web.sh and web.sh: Emscripten, windres for the resources,
+  # Python for the server.
+  --web) packages=(cmake ninja-build binutils-mingw-w64-i686 emscripten python3) ;;
 esac
 
 missing=()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // DefWindowProcA: the default processing of the messages that the program's
 // windows meet.
-#include "gfx/surface.h"
 #include "platform/backend.h"
 #include "platform/user/window_manager.h"
 #include "win32/gdi.h"
@@ -24,10 +23,7 @@ LRESULT PaintByDefault(HWND hwnd) {
   }
   window->updateArea.clear();
   if (window->dc == nullptr) return 0;
-  const RECT changed = gfx::TakeDamage(window->dc);
-  const bool any = changed.right > changed.left && changed.bottom > changed.top;
-  if (any) backend::Present(window->native, window->surface, changed);
-  NoteClientShown(window, any);
+  ShowClientChanges(window);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // GetDC and ReleaseDC: the one context over a window's client pixels.
+#include "gfx/surface.h"
 #include "platform/backend.h"
 #include "platform/user/window_dc_observer.h"
 #include "platform/user/window_manager.h"
@@ -16,6 +17,13 @@ void SetReleaseDCObserverForTests(ReleaseDCObserver observer) {
   releaseDCObserver = observer;
 }
 
+void ShowClientChanges(Window* window) {
+  const RECT changed = gfx::TakeDamage(window->dc);
+  const bool any = changed.right > changed.left && changed.bottom > changed.top;
+  if (any) backend::Present(window->native, window->surface, changed);
+  NoteClientShown(window, any);
+}
+
 }  // namespace platform
 
 // The window's own context, the same one every time: what is selected into
@@ -26,18 +34,12 @@ HDC WINAPI GetDC(HWND hwnd) {
   return window != nullptr ? window->dc : nullptr;
 }
 
-// Hands what was drawn since the last showing (the context's damage) to the
-// backend to show; when nothing changed, the backend is not called (what
-// this copy changed, inside a tick of the window's timer, tells whether its
-// picture runs: animation_watch.cpp). 1 when
+// Shows what was drawn since the last showing (ShowClientChanges). 1 when
 // `dc` is the window's context, else 0.
 int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
   platform::Window* window = platform::LookUpWindow(hwnd);
   if (window == nullptr || dc == nullptr || window->dc != dc) return 0;
-  const RECT changed = gfx::TakeDamage(dc);
-  const bool any = changed.right > changed.left && changed.bottom > changed.top;
-  if (any) platform::backend::Present(window->native, window->surface, changed);
-  platform::NoteClientShown(window, any);
+  platform::ShowClientChanges(window);
   if (platform::releaseDCObserver != nullptr) platform::releaseDCObserver(hwnd);
   return 1;
 }

@@ -159,6 +159,12 @@ class TickScope {
   bool watching_ = false;
 };
 
+// Hands what was drawn into the window's client pixels since the last
+// showing (its context's damage) to the backend to show, and tells the
+// animation watch; when nothing changed, the backend is not called. The
+// window has a context (window_dc.cpp).
+void ShowClientChanges(Window* window);
+
 // The window's client pixels were handed to the backend to show (`changed`:
 // some differed from what it showed), or would have been had any changed.
 void NoteClientShown(Window* window, bool changed);

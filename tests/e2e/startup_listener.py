@@ -16,52 +16,13 @@ import select
 import sys
 import time
 
-CLIENT_MESSAGE = 33
+from x11_client import CLIENT_MESSAGE, XEvent, open_display
+
 PROPERTY_CHANGE_MASK = 1 << 22
 
 
-class ClientMessageData(ctypes.Union):
-    _fields_ = [("b", ctypes.c_ubyte * 20), ("l", ctypes.c_long * 5)]
-
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ClientMessageData)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent),
-                ("pad", ctypes.c_long * 24)]
-
-
-def open_x():
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x.XPending.argtypes = [ctypes.c_void_p]
-    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.POINTER(XEvent)]
-    display = x.XOpenDisplay(None)
-    if not display:
-        sys.exit("startup_listener.py: cannot open the display")
-    return x, display
-
-
 def send(message):
-    x, display = open_x()
+    x, display = open_display("startup_listener.py")
     root = x.XDefaultRootWindow(display)
     window = x.XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0)
     data = message.encode("utf-8") + b"\0"
@@ -83,7 +44,7 @@ def main():
         send(sys.argv[2])
         return
     log_path, seconds = sys.argv[1], float(sys.argv[2])
-    x, display = open_x()
+    x, display = open_display("startup_listener.py")
     begin = x.XInternAtom(display, b"_NET_STARTUP_INFO_BEGIN", 0)
     more = x.XInternAtom(display, b"_NET_STARTUP_INFO", 0)
     x.XSelectInput(display, x.XDefaultRootWindow(display), PROPERTY_CHANGE_MASK)

@@ -11,40 +11,18 @@ usage: wm_request.py WINDOW ACTION...   (WINDOW: decimal or 0x hex X id)
 import ctypes
 import sys
 
-CLIENT_MESSAGE = 33
+from x11_client import CLIENT_MESSAGE, XEvent, open_display
+
 SUBSTRUCTURE_NOTIFY_AND_REDIRECT = (1 << 19) | (1 << 20)
 ICONIC_STATE = 3
 SOURCE_PAGER = 2
-
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
     window = int(argv[1], 0)
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(XEvent)]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        sys.exit("wm_request.py: cannot open display")
+    xlib, display = open_display("wm_request.py")
     root = xlib.XDefaultRootWindow(display)
 
     def atom(name):
@@ -57,7 +35,7 @@ def main(argv):
         event.xclient.message_type = atom(message_type)
         event.xclient.format = 32
         for i, value in enumerate(data):
-            event.xclient.data[i] = value
+            event.xclient.data.l[i] = value
         xlib.XSendEvent(display, root, 0, SUBSTRUCTURE_NOTIFY_AND_REDIRECT, ctypes.byref(event))
 
     for action in argv[2:]:
