@@ -2,17 +2,17 @@
 # SPDX-License-Identifier: MIT
 """The page's budgets, measured in headless Chromium (not a test: figures).
 
-  web-bench.py BUILD_WEB_DIR [--seconds N] [--rounds N]
+  web-bench.py BUILD_WEB_DIR [--seconds N] [--rounds N] [--settle N]
 
 Prints, as medians:
   - the three files' size (budget: 600 KB together, uncompressed);
   - the time from navigation to the first frame on the client canvas, with
     the browser's cache off (budget: 300 ms);
-  - the renderer process's CPU while the program runs, beside the project's
+  - the page's renderer CPU while the program runs, beside the project's
     bare page (bench/web-bare/bare.html) drawing a 200 x 100 patch every
     50 ms, and while it is paused, beside the bare page ticking with nothing
-    to draw (budget: 1.2 times the bare page's, each), measured in turns in
-    one browser run;
+    to draw (budget: 1.2 times the bare page's, each): the two side by side
+    in one browser, counted over the same seconds, round after round;
   - what Chromium does to the ticks of a tab put in the background.
 Exits 1 when a budget is missed.
 """
@@ -26,6 +26,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
+from web_cpu import cpu_shares, perf_works, renderer_of_window, renderer_pids  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -34,29 +35,14 @@ FIRST_FRAME_BUDGET_MS = 300
 CPU_BUDGET = 1.2
 
 
-def cpu_share(driver, seconds):
-    """The renderer's CPU time over `seconds` of wall time, as a fraction."""
-    def metrics():
-        return {m["name"]: m["value"]
-                for m in driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
-    before = metrics()
-    time.sleep(seconds)
-    after = metrics()
-    wall = after["Timestamp"] - before["Timestamp"]
-    return ((after["ProcessTime"] - before["ProcessTime"]) / wall,
-            (after["ThreadTime"] - before["ThreadTime"]) / wall)
-
-
-def open_bare(driver, base, idle):
-    driver.get(base + "bare.html" + ("?idle" if idle else ""))
-    time.sleep(0.5)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
-    parser.add_argument("--seconds", type=float, default=5.0)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--settle", type=float, default=3.0,
+                        help="seconds a page runs before its CPU is counted (the browser's"
+                             " compiling and the page before's clean-up are not its own)")
     parser.add_argument("--loads", type=int, default=7)
     parser.add_argument("--background-seconds", type=float, default=15.0)
     args = parser.parse_args()
@@ -89,29 +75,57 @@ def main():
         if first > FIRST_FRAME_BUDGET_MS:
             missed.append("first frame")
 
-        driver.execute_cdp_cmd("Performance.enable", {})
+        # The page and the bare page side by side, each in a window of its
+        # own and, being of two sites (127.0.0.1 and localhost), in a renderer
+        # process of its own, counted over the same seconds: whatever else
+        # the machine does then weighs on both alike.
+        use_perf = perf_works()
+        print("CPU counted by " + ("perf's task-clock" if use_perf else
+                                   "the kernel's process times (perf is missing): steps of 10 ms")
+              + ", %d rounds of %g s, each page %g s after it started"
+              % (args.rounds, args.seconds, args.settle))
+        bare_url = "http://localhost:%s/bare.html" % url.split(":")[2].split("/")[0]
+        page_window = driver.current_window_handle
+        driver.switch_to.new_window("window")
+        bare_window = driver.current_window_handle
         shares = {"running": [], "bare drawing": [], "paused": [], "bare idle": []}
+
+        def side_by_side(ours, yardstick):
+            time.sleep(args.settle)
+            pids = renderer_pids(driver)
+            driver.switch_to.window(bare_window)
+            bare_pid = renderer_of_window(driver, pids)
+            driver.switch_to.window(page_window)
+            page_pid = renderer_of_window(driver, pids)
+            if page_pid == bare_pid:
+                web_lib.check(False, "the page and the bare page share a renderer process")
+            share = cpu_shares([page_pid, bare_pid], args.seconds, use_perf)
+            shares[ours].append(share[page_pid])
+            shares[yardstick].append(share[bare_pid])
+
         for _ in range(args.rounds):
+            driver.switch_to.window(bare_window)
+            driver.get(bare_url)
+            driver.switch_to.window(page_window)
             web_lib.open_page(driver, url)
-            time.sleep(0.5)
-            shares["running"].append(cpu_share(driver, args.seconds))
+            side_by_side("running", "bare drawing")
+            driver.switch_to.window(bare_window)
+            driver.get(bare_url + "?idle")
+            driver.switch_to.window(page_window)
             ActionChains(driver).send_keys(Keys.SPACE).perform()
-            time.sleep(0.5)
-            shares["paused"].append(cpu_share(driver, args.seconds))
-            open_bare(driver, base, idle=False)
-            shares["bare drawing"].append(cpu_share(driver, args.seconds))
-            open_bare(driver, base, idle=True)
-            shares["bare idle"].append(cpu_share(driver, args.seconds))
-        med = {k: (web_lib.median([p for p, _ in v]), web_lib.median([t for _, t in v]))
-               for k, v in shares.items()}
-        for k, (process, thread) in med.items():
-            print("CPU %-13s renderer process %5.2f %%, its main thread %5.2f %% (median of %d;"
-                  " process %s)" % (k + ":", process * 100, thread * 100, args.rounds,
-                                   " ".join("%.2f" % (p * 100) for p, _ in shares[k])))
+            side_by_side("paused", "bare idle")
+        driver.switch_to.window(bare_window)
+        driver.close()
+        driver.switch_to.window(page_window)
+        med = {k: web_lib.median(v) for k, v in shares.items()}
+        for k, v in med.items():
+            print("CPU %-13s %6.3f %% (rounds: %s)"
+                  % (k + ":", v * 100, " ".join("%.3f" % (x * 100) for x in shares[k])))
         for ours, yardstick in (("running", "bare drawing"), ("paused", "bare idle")):
-            ratio = med[ours][0] / med[yardstick][0]
-            print("CPU %s / %s: %.2f (budget %.1f; main threads alone %.2f)"
-                  % (ours, yardstick, ratio, CPU_BUDGET, med[ours][1] / med[yardstick][1]))
+            rounds = [a / b for a, b in zip(shares[ours], shares[yardstick])]
+            ratio = web_lib.median(rounds)
+            print("CPU %s / %s: median %.2f of the rounds' %s (budget %.1f)"
+                  % (ours, yardstick, ratio, " ".join("%.2f" % r for r in rounds), CPU_BUDGET))
             if ratio > CPU_BUDGET:
                 missed.append("CPU " + ours)
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The thread's message queue: posting, retrieval in the platform's order,
 // dispatching and sending.
+#include <cstdint>
 #include <deque>
 
 #include "platform/backend.h"
@@ -97,15 +98,20 @@ bool FindPaint(MSG* msg, HWND filter) {
 }
 
 // Posted messages and input, then the quit message (which no filter holds
-// back), then WM_PAINT, then WM_TIMER.
+// back), then WM_PAINT, then WM_TIMER. The clock is read once: in a page,
+// each reading is a call out to the browser.
 bool NextMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   bool found = TakePosted(msg, filter, filterMin, filterMax, remove) || TakeQuit(msg, remove);
   if (!found && InRange(WM_PAINT, filterMin, filterMax)) found = FindPaint(msg, filter);
+  std::uint64_t nowMs = 0;
+  bool haveNow = false;
   if (!found && InRange(WM_TIMER, filterMin, filterMax)) {
-    UpdateTimers(backend::NowMs());
+    nowMs = backend::NowMs();
+    haveNow = true;
+    UpdateTimers(nowMs);
     found = TakeReadyTimer(filter, msg, remove);
   }
-  if (found) msg->time = static_cast<DWORD>(backend::NowMs());
+  if (found) msg->time = static_cast<DWORD>(haveNow ? nowMs : backend::NowMs());
   return found;
 }
 

@@ -27,14 +27,21 @@ var LibraryFrelnaPage = {
     WM_MBUTTONDOWN: 0x0207,
     WM_MBUTTONUP: 0x0208,
     IDCANCEL: 2,
+    MAIN_EXPORT: 'main',  // export names are kept whole (CMakeLists.txt)
     VK_MENU: 0x12,
     VK_F10: 0x79,
 
     desktop: null,
     queue: [],
-    wakeUp: null,  // Asyncify's wake-up while the program sleeps
+    wakeUp: null,  // what resumes or rewinds the program while it sleeps
     timer: 0,      // the pending deadline's timeout, 0 when none
-    delayMs: -1,   // the sleep being started: its timeout, -1 for none
+    deadline: Infinity,  // the sleep's deadline (Infinity: none)
+    sleepStart: 0,       // when that sleep started
+    lastDeadline: -1,    // the last deadline the clock reached
+    lastStep: 0,         // its step from the one before
+    interval: 0,         // a repeating timer for deadlines a step apart
+    intervalStep: 0,     // its step
+    intervalDeadline: 0, // the deadline its next firing serves
     windows: {},  // id -> record
     nextId: 1,
     main: null,   // the main window's record
@@ -96,9 +103,10 @@ var LibraryFrelnaPage = {
       P.wake();
     },
 
-    // Rewinds the sleeping program, if it sleeps, with the number of events
-    // waiting (it takes them without asking first). A deadline's own timeout
-    // has fired and is not cleared again.
+    // Rewinds or resumes the sleeping program, if it sleeps, with the number
+    // of events waiting (it takes them without asking first). A deadline's
+    // own timeout has fired and is not cleared again; a repeating timer stays
+    // for the deadlines to come.
     wake: function() {
       var P = FrelnaPage, wakeUp = P.wakeUp;
       if (!wakeUp) return;
@@ -110,16 +118,199 @@ var LibraryFrelnaPage = {
       wakeUp(P.queue.length);
     },
 
-    // Asyncify's start of a sleep of P.delayMs (-1: until an event).
+    // Whether the program must sleep until deadlineMs (Infinity: until an
+    // event), noting the deadline if so. A deadline the repeating timer
+    // serves needs no look at the clock, which costs a call into the
+    // browser: the timer fires after it in any case.
+    mustSleep: function(deadlineMs) {
+      var P = FrelnaPage;
+      if (P.queue.length > 0) return false;
+      P.deadline = deadlineMs;
+      if (P.interval && deadlineMs === P.intervalDeadline) return true;
+      var now = performance.now();
+      P.sleepStart = now;
+      return now < deadlineMs;
+    },
+
+    // The start of a sleep until P.deadline, given what wakes the program.
     startSleep: function(wakeUp) {
       var P = FrelnaPage;
       P.wakeUp = wakeUp;
-      if (P.delayMs >= 0) P.timer = setTimeout(P.onDeadline, P.delayMs);
+      P.armDeadline();
+    },
+
+    // Arms the wake-up at the deadline. A periodic timer's deadlines come one
+    // step apart: once two steps in a row were equal, one repeating timer,
+    // started just after a deadline, wakes the program at each of the ones
+    // to come, for starting a timeout at every wait costs the page more than
+    // all the rest a paused tick does. Any other deadline has a timeout.
+    armDeadline: function() {
+      var P = FrelnaPage, deadline = P.deadline, now = P.sleepStart;
+      if (P.interval && deadline === P.intervalDeadline) return;
+      P.stopInterval();
+      if (deadline === Infinity) return;
+      var step = deadline - P.lastDeadline;
+      if (step > 0 && step === P.lastStep && now >= P.lastDeadline &&
+          now - P.lastDeadline < P.INTERVAL_PHASE_MS) {
+        // Its firings come at now + k * step: after each deadline, by the
+        // time this wait started after the last one.
+        P.interval = setInterval(P.onInterval, step);
+        P.intervalStep = step;
+        P.intervalDeadline = deadline;
+        return;
+      }
+      P.timer = setTimeout(P.onDeadline, Math.ceil(deadline - now));
+    },
+
+    // How soon after a deadline a repeating timer may start: the lateness of
+    // every wake-up it gives.
+    INTERVAL_PHASE_MS: 2,
+
+    stopInterval: function() {
+      var P = FrelnaPage;
+      if (!P.interval) return;
+      clearInterval(P.interval);
+      P.interval = 0;
+    },
+
+    // The clock has reached the sleep's deadline: the step from the one
+    // before is noted for the deadlines to come.
+    reachedDeadline: function() {
+      var P = FrelnaPage;
+      P.lastStep = P.deadline - P.lastDeadline;
+      P.lastDeadline = P.deadline;
     },
 
     onDeadline: function() {
-      FrelnaPage.timer = 0;
-      FrelnaPage.wake();
+      var P = FrelnaPage;
+      P.timer = 0;
+      P.reachedDeadline();
+      P.wake();
+    },
+
+    // A firing serves the deadline the program sleeps for (the browser's
+    // repeating timers do not fire early). Should it come before it all the
+    // same, the program finds its timer not yet due and sleeps again for the
+    // same deadline, which is then a timeout's; a firing the browser held
+    // back past the next deadline as well makes the program's deadline leap
+    // a step, and the timer starts afresh.
+    onInterval: function() {
+      var P = FrelnaPage;
+      if (!P.wakeUp) {
+        // The program has ended.
+        P.stopInterval();
+        return;
+      }
+      P.reachedDeadline();
+      P.intervalDeadline = P.deadline + P.intervalStep;
+      P.wake();
+    },
+
+    // main() has returned: the program ends with its status.
+    mainReturned: function(status) {
+      FrelnaPage.stopTimers();
+      runtimeKeepalivePop();
+      try {
+        exit(status);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
+
+    // The program has ended: nothing more to wake.
+    stopTimers: function() {
+      var P = FrelnaPage;
+      P.stopInterval();
+      if (P.timer) clearTimeout(P.timer);
+      P.timer = 0;
+      P.wakeUp = null;
+    },
+
+    // ---- Waiting by suspending the program's stack. ----
+
+    // Where the browser can suspend WebAssembly itself (JavaScript Promise
+    // Integration), a wait leaves the program's stack as it stands and the
+    // browser resumes it on waking. Asyncify's way, unwinding the stack to
+    // the browser and rewinding it through the program's code at every
+    // wake-up, is the way where it cannot; the same frelna.wasm serves both.
+    canSuspend: function() {
+      return typeof WebAssembly.Suspending === 'function' &&
+             typeof WebAssembly.promising === 'function';
+    },
+
+    // The sleep the program's frelna_page_sleep becomes when it can suspend:
+    // a number at once when nothing is to be waited for, else a promise of
+    // the number of events waiting, kept at the deadline or the first event.
+    suspendingSleep: function(deadlineMs) {
+      var P = FrelnaPage;
+      if (!P.mustSleep(deadlineMs)) return P.queue.length;
+      return new Promise(P.startSleep);
+    },
+
+    // main() as a promise of its status. The runtime is kept alive while it
+    // runs, whether it ever sleeps or not; its return ends the program with
+    // its status, and a fault in it ends the program as an abort.
+    promisingMain: function(main) {
+      return function() {
+        runtimeKeepalivePush();
+        main.apply(null, arguments).then(FrelnaPage.mainReturned, function(e) {
+          if (e instanceof ExitStatus) return;
+          FrelnaPage.stopTimers();
+          runtimeKeepalivePop();
+          abort(e);
+        });
+        return 0;
+      };
+    },
+
+    // Module.instantiateWasm: fetches and instantiates frelna.wasm as the
+    // runtime would, with the sleep and main() made suspending and promising
+    // where the browser can.
+    instantiate: function(info, receiveInstance) {
+      var P = FrelnaPage;
+      var suspend = P.canSuspend();
+      var imports = info;
+      // Which way the program waits, for whoever looks at the page.
+      if (Module['frelnaDesktop']) {
+        Module['frelnaDesktop'].dataset.waits = suspend ? 'suspending' : 'unwinding';
+      }
+      if (suspend) {
+        imports = {};
+        for (var module in info) {
+          imports[module] = Object.assign({}, info[module]);
+          for (var name in imports[module]) {
+            if (imports[module][name] === _frelna_page_sleep) {
+              imports[module][name] = new WebAssembly.Suspending(P.suspendingSleep);
+            }
+          }
+        }
+      }
+      function instantiated(result) {
+        var exports = result.instance.exports;
+        if (suspend) {
+          exports = Object.assign({}, exports);
+          exports[P.MAIN_EXPORT] = P.promisingMain(WebAssembly.promising(exports[P.MAIN_EXPORT]));
+        }
+        receiveInstance({exports: exports}, result.module);
+      }
+      function fromBytes() {
+        return fetch(wasmBinaryFile, {credentials: 'same-origin'}).then(function(response) {
+          if (!response.ok) throw new Error(wasmBinaryFile + ': HTTP ' + response.status);
+          return response.arrayBuffer();
+        }).then(function(bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      }
+      // A server that does not say application/wasm defeats streaming.
+      var streamed = typeof WebAssembly.instantiateStreaming === 'function'
+          ? WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, {credentials: 'same-origin'}),
+                                             imports).catch(fromBytes)
+          : fromBytes();
+      streamed.then(instantiated).catch(function(reason) {
+        err('frelna.wasm could not be loaded: ' + reason);
+        abort(reason);
+      });
+      return {};
     },
 
     command: function(win, id) {
@@ -503,15 +694,15 @@ var LibraryFrelnaPage = {
     return performance.now();
   },
 
+  $FrelnaPage__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop', 'frelna_page_sleep'],
+  $FrelnaPage__postset: "Module['instantiateWasm'] = FrelnaPage.instantiate;",
   frelna_page_sleep__deps: ['$Asyncify', '$runtimeKeepalivePush', '$runtimeKeepalivePop'],
   frelna_page_sleep: function(deadlineMs) {
     var P = FrelnaPage;
     if (Asyncify.state === Asyncify.State.Normal) {
       // Nothing to wait for: no unwinding, which costs more than the wait's
       // checks (the program asks to wait on every pass of its loops).
-      var now = performance.now();
-      if (P.queue.length > 0 || now >= deadlineMs) return P.queue.length;
-      P.delayMs = deadlineMs === Infinity ? -1 : Math.ceil(deadlineMs - now);
+      if (!P.mustSleep(deadlineMs)) return P.queue.length;
       // The first wait unwinds main() to the browser, which would take that
       // for its end: the runtime is kept alive instead, and the program's
       // real return, when a rewound main() finally returns, ends it with its
@@ -519,14 +710,7 @@ var LibraryFrelnaPage = {
       if (!P.mainAwaited) {
         P.mainAwaited = true;
         runtimeKeepalivePush();
-        Asyncify.whenDone().then(function(status) {
-          runtimeKeepalivePop();
-          try {
-            exit(status);
-          } catch (e) {
-            if (!(e instanceof ExitStatus)) throw e;
-          }
-        });
+        Asyncify.whenDone().then(P.mainReturned);
       }
     }
     return Asyncify.handleSleep(P.startSleep);

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 """The page in headless Chromium, one case per run:
 
-  page_test.py CASE BUILD_WEB_DIR FRELNA_FRAMES
+  page_test.py CASE BUILD_WEB_DIR FRELNA_FRAMES [--unwinding]
 
 CASE is one of the functions named in CASES below. Each case starts its own
-web server and browser and fails with one line saying what it saw.
+web server and browser and fails with one line saying what it saw. With
+--unwinding the browser is made one that cannot suspend WebAssembly (as
+some browsers still are), so that the program waits the other way, by
+Asyncify's unwinding and rewinding.
 """
 
 import sys
@@ -360,13 +363,36 @@ def second_tab(driver, url, frelna_frames):
     assert_running(driver, "in the first tab")
 
 
+# Counts the page's repeating timers still set.
+TRACK_INTERVALS = """
+(function () {
+  var set = window.setInterval, clear = window.clearInterval, live = new Set();
+  window.setInterval = function () { var id = set.apply(window, arguments); live.add(id); return id; };
+  window.clearInterval = function (id) { live.delete(id); return clear.call(window, id); };
+  window.frelnaLiveIntervals = function () { return live.size; };
+})();
+"""
+
+
+def assert_no_timer_left(driver, what):
+    time.sleep(3 * TICK_MS / 1000)
+    live = driver.execute_script("return window.frelnaLiveIntervals()")
+    check(live == 0, "%d repeating timer(s) still set %s" % (live, what))
+
+
 def exit_(driver, url, frelna_frames):
-    """Exit ends the program with status 0; it can be started again."""
+    """Exit ends the program with status 0, leaving no timer behind; it can
+    be started again."""
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TRACK_INTERVALS})
     web_lib.open_page(driver, url)
+    # Running steadily, the ticks have a repeating timer.
+    wait_for(lambda: driver.execute_script("return window.frelnaLiveIntervals() > 0"),
+             "the ticks' repeating timer")
     open_menu_item(driver, 0, 0)
     status = wait_for(lambda: driver.find_element(By.ID, "status").text, "the page's last line")
     check("ended" in status and "exit status 0" in status, "the page says %r" % status)
     check(driver.execute_script("return window.frelnaExitStatus") == 0, "exit status is not 0")
+    assert_no_timer_left(driver, "after Exit")
     check(not driver.find_elements(By.ID, "client"), "the window stayed after Exit")
     check(not driver.find_elements(By.CSS_SELECTOR, ".frelna-window"), "a window stayed after Exit")
     driver.find_element(By.ID, "start-again").click()
@@ -376,21 +402,36 @@ def exit_(driver, url, frelna_frames):
     driver.find_element(By.CSS_SELECTOR, ".frelna-main .frelna-close-box").click()
     status = wait_for(lambda: driver.find_element(By.ID, "status").text, "the page's last line")
     check("exit status 0" in status, "after the close box the page says %r" % status)
+    assert_no_timer_left(driver, "after the close box")
 
 
 CASES = {"window": window, "frames": frames, "speed": speed, "pause": pause, "about": about,
          "second_tab": second_tab, "exit": exit_}
 
 
+WITHOUT_SUSPENDING = "delete WebAssembly.Suspending; delete WebAssembly.promising;"
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        print("usage: page_test.py {%s} BUILD_WEB_DIR FRELNA_FRAMES" % ",".join(CASES),
-              file=sys.stderr)
+    args = sys.argv[1:]
+    unwinding = "--unwinding" in args
+    if unwinding:
+        args.remove("--unwinding")
+    if len(args) != 3 or args[0] not in CASES:
+        print("usage: page_test.py {%s} BUILD_WEB_DIR FRELNA_FRAMES [--unwinding]"
+              % ",".join(CASES), file=sys.stderr)
         return 2
-    case, build_dir, frelna_frames = sys.argv[1:]
+    case, build_dir, frelna_frames = args
     try:
         with web_lib.served_page(build_dir) as url, web_lib.browser() as driver:
+            if unwinding:
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": WITHOUT_SUSPENDING})
             CASES[case](driver, url, frelna_frames)
+            waits = driver.execute_script(
+                "return document.getElementById('desktop').dataset.waits || null")
+            want = "unwinding" if unwinding else "suspending"
+            check(waits == want, "the program waited by %s, not by %s" % (waits, want))
     except web_lib.Failure as e:
         print("FAIL %s: %s" % (case, e), file=sys.stderr)
         return 1
