@@ -58,7 +58,6 @@ def main():
 
     bare = os.path.join(here, "web-bare", "bare.html")
     with web_lib.served_page(args.build_dir, [bare]) as url, web_lib.browser() as driver:
-        base = url[:url.rindex("/") + 1]
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -129,14 +128,19 @@ def main():
             if ratio > CPU_BUDGET:
                 missed.append("CPU " + ours)
 
-        # A tab in the background: the program's ticks as Chromium lets them.
+    # A tab in the background: the program's ticks as Chromium lets them, in
+    # a browser that throttles background tabs as one a person starts does.
+    with web_lib.served_page(args.build_dir, [bare]) as url, \
+            web_lib.browser(throttle_background=True) as driver:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": web_lib.RECORD_PRESENTS})
         web_lib.open_page(driver, url)
         first_tab = driver.current_window_handle
-        start = driver.execute_script("return performance.now()")
         driver.switch_to.new_window("tab")
-        driver.get(base + "bare.html?idle")
+        driver.get(url[:url.rindex("/") + 1] + "bare.html?idle")
         time.sleep(args.background_seconds)
         driver.switch_to.window(first_tab)
+        time.sleep(2)
         end, visibility = driver.execute_script(
             "return [performance.now(), window.frelnaVisibility.slice()]")
         hidden_at = next((t for t, s in visibility if s == "hidden"), None)
@@ -145,13 +149,16 @@ def main():
         if hidden_at is None:
             print("background tab: the page was never hidden (visibility changes: %r)" % visibility)
         else:
-            shown = [t for t in web_lib.presents(driver) if hidden_at < t < shown_at]
-            gaps = [b - a for a, b in zip(shown, shown[1:])]
-            print("background tab: hidden for %.1f s, %d frames meanwhile%s" % (
-                (shown_at - hidden_at) / 1000, len(shown),
-                "; median gap %.0f ms, longest %.0f ms" % (web_lib.median(gaps), max(gaps))
-                if gaps else ""))
-        del start
+            frames = web_lib.presents(driver)
+
+            def gaps_between(since, until):
+                shown = [t for t in frames if since < t < until]
+                gaps = [b - a for a, b in zip(shown, shown[1:])]
+                return "%d frames%s" % (len(shown), "; median gap %.0f ms, longest %.0f ms" % (
+                    web_lib.median(gaps), max(gaps)) if gaps else "")
+            print("background tab: hidden for %.1f s, %s; in the 2 s shown again after, %s" % (
+                (shown_at - hidden_at) / 1000, gaps_between(hidden_at, shown_at),
+                gaps_between(shown_at, end)))
 
     if missed:
         print("budgets missed: " + ", ".join(missed))

@@ -88,12 +88,17 @@ def chromium_options(profile, extra=()):
 
 
 @contextlib.contextmanager
-def browser(extra_flags=()):
+def browser(extra_flags=(), throttle_background=False):
+    """Headless Chromium through chromedriver. chromedriver turns off the
+    throttling of background tabs' timers; throttle_background leaves it on,
+    as a browser a person starts has it."""
     profile = tempfile.mkdtemp(prefix="frelna-chromium-")
     driver_path = shutil.which("chromedriver")
     check(driver_path is not None, "chromedriver is not on the PATH")
-    driver = webdriver.Chrome(options=chromium_options(profile, extra_flags),
-                              service=Service(driver_path))
+    options = chromium_options(profile, extra_flags)
+    if throttle_background:
+        options.add_experimental_option("excludeSwitches", ["disable-background-timer-throttling"])
+    driver = webdriver.Chrome(options=options, service=Service(driver_path))
     try:
         yield driver
     finally:
