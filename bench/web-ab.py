@@ -16,7 +16,6 @@ a change to the page costs less.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -45,15 +44,10 @@ def main():
         os.mkdir(os.path.join(root, name))
         for file in web_lib.PAGE_FILES:
             shutil.copy(os.path.join(build, file), os.path.join(root, name))
-    port = web_lib.free_port()
-    server = subprocess.Popen(
-        [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port)],
-        cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     use_perf = perf_works()
     ratios = []
     try:
-        time.sleep(1)
-        with web_lib.browser() as driver:
+        with web_lib.served_folder(root) as base, web_lib.browser() as driver:
             windows = [driver.current_window_handle]
             driver.switch_to.new_window("window")
             windows.append(driver.current_window_handle)
@@ -67,7 +61,7 @@ def main():
                 order = ["a", "b"] if round_ % 2 == 0 else ["b", "a"]
                 for window, name, host in zip(windows, order, hosts):
                     driver.switch_to.window(window)
-                    web_lib.open_page(driver, "http://%s:%d/%s/frelna.html" % (host, port, name))
+                    web_lib.open_page(driver, base.replace("127.0.0.1", host) + name + "/frelna.html")
                     if args.paused:
                         ActionChains(driver).send_keys(Keys.SPACE).perform()
                 time.sleep(args.settle)
@@ -83,8 +77,6 @@ def main():
                       % (round_ + 1, share[of["a"]] * 100, share[of["b"]] * 100, ratios[-1]),
                       flush=True)
     finally:
-        server.terminate()
-        server.wait()
         shutil.rmtree(root, ignore_errors=True)
     print("A / B, %s: median %.2f over %d rounds of %g s (counted by %s); A above B in %d"
           % ("paused" if args.paused else "running", web_lib.median(ratios), len(ratios),

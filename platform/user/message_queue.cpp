@@ -103,16 +103,16 @@ bool FindPaint(MSG* msg, HWND filter) {
 bool NextMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   bool found = TakePosted(msg, filter, filterMin, filterMax, remove) || TakeQuit(msg, remove);
   if (!found && InRange(WM_PAINT, filterMin, filterMax)) found = FindPaint(msg, filter);
-  std::uint64_t nowMs = 0;
-  bool haveNow = false;
-  if (!found && InRange(WM_TIMER, filterMin, filterMax)) {
-    nowMs = backend::NowMs();
-    haveNow = true;
-    UpdateTimers(nowMs);
-    found = TakeReadyTimer(filter, msg, remove);
+  if (found) {
+    msg->time = static_cast<DWORD>(backend::NowMs());
+    return true;
   }
-  if (found) msg->time = static_cast<DWORD>(haveNow ? nowMs : backend::NowMs());
-  return found;
+  if (!InRange(WM_TIMER, filterMin, filterMax)) return false;
+  const std::uint64_t nowMs = backend::NowMs();
+  UpdateTimers(nowMs);
+  if (!TakeReadyTimer(filter, msg, remove)) return false;
+  msg->time = static_cast<DWORD>(nowMs);
+  return true;
 }
 
 }  // namespace

@@ -204,6 +204,17 @@ def window(driver, url, frelna_frames):
     check([k for _, k in kept] == want, "default kept per key: %r" % kept)
 
 
+def frame_on_canvas(driver, cycle, what):
+    """The index of the exported frame the canvas equals; fails if none."""
+    rgb = web_lib.canvas_rgb(driver)[2]
+    index = cycle.match(rgb)
+    if index is None:
+        frame, differ = cycle.fewest_differing(rgb)
+        raise web_lib.Failure("%s: the canvas is no frame (nearest %d, %d px differ)"
+                              % (what, frame, differ))
+    return index
+
+
 def frames(driver, url, frelna_frames):
     """The canvas equals the exported frames, pixel for pixel."""
     web_lib.open_page(driver, url)
@@ -211,13 +222,7 @@ def frames(driver, url, frelna_frames):
     seen = set()
     # Running: whatever frame is on the canvas when it is read is one of them.
     for _ in range(8):
-        width, height, rgb = web_lib.canvas_rgb(driver)
-        index = cycle.match(rgb)
-        if index is None:
-            frame, differ = cycle.fewest_differing(rgb)
-            raise web_lib.Failure("running: the canvas is no frame (nearest %d, %d px differ)"
-                                  % (frame, differ))
-        seen.add(index)
+        seen.add(frame_on_canvas(driver, cycle, "running"))
         time.sleep(0.07)
     check(len(seen) >= 3, "running, the canvas showed only frames %r" % sorted(seen))
     # Paused by a key release at several points of the cycle.
@@ -226,13 +231,7 @@ def frames(driver, url, frelna_frames):
         time.sleep(wait_ms / 1000.0)
         press(driver, Keys.SPACE)
         assert_still(driver, "after the pause at %d ms" % wait_ms, for_ms=250)
-        rgb = web_lib.canvas_rgb(driver)[2]
-        index = cycle.match(rgb)
-        if index is None:
-            frame, differ = cycle.fewest_differing(rgb)
-            raise web_lib.Failure("paused: the canvas is no frame (nearest %d, %d px differ)"
-                                  % (frame, differ))
-        paused_at.append(index)
+        paused_at.append(frame_on_canvas(driver, cycle, "paused"))
         press(driver, Keys.SPACE)
         assert_running(driver, "after resuming")
     check(len(set(paused_at)) >= 3, "the pauses met only frames %r" % paused_at)

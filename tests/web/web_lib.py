@@ -46,10 +46,21 @@ def served_page(build_dir, extra_files=()):
     """Yields the page's URL, served from a copy of its three files alone
     (and of `extra_files`, beside them)."""
     root = tempfile.mkdtemp(prefix="frelna-web-")
-    for name in PAGE_FILES:
-        shutil.copy(os.path.join(build_dir, name), root)
-    for path in extra_files:
-        shutil.copy(path, root)
+    try:
+        for name in PAGE_FILES:
+            shutil.copy(os.path.join(build_dir, name), root)
+        for path in extra_files:
+            shutil.copy(path, root)
+        with served_folder(root) as base:
+            yield base + "frelna.html"
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def served_folder(root):
+    """Yields the URL of the folder `root`, served on 127.0.0.1 once the
+    server listens."""
     port = free_port()
     server = subprocess.Popen(
         [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port)],
@@ -63,11 +74,10 @@ def served_page(build_dir, extra_files=()):
             check(server.poll() is None, "the web server ended at start")
             check(time.monotonic() < deadline, "the web server did not start listening")
             time.sleep(0.02)
-        yield "http://127.0.0.1:%d/frelna.html" % port
+        yield "http://127.0.0.1:%d/" % port
     finally:
         server.terminate()
         server.wait()
-        shutil.rmtree(root, ignore_errors=True)
 
 
 def chromium_options(profile, extra=()):
