@@ -8,9 +8,11 @@ Runs build A's page and build B's page at once, each in a window of its own
 and, served to one as 127.0.0.1 and to the other as localhost, in a
 renderer process of its own, and counts both over the same seconds: what
 else the machine does weighs on both alike, which counting them in turns
-cannot promise for figures this small. The two swap hosts and windows each
-round. Prints each round's A / B and their median: the way to tell whether
-a change to the page costs less.
+cannot promise for figures this small. Both renderers are held to one CPU.
+The two swap hosts and windows each round; each pair of rounds has each
+build once in each place. Prints each round's A / B and the median of the
+pairs' geometric means: the way to tell whether a change to the page costs
+less.
 """
 
 import argparse
@@ -24,7 +26,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
-from web_cpu import cpu_shares, perf_works, renderer_of_window, renderer_pids  # noqa: E402
+from web_cpu import (cpu_shares, hold_to_cpu, one_cpu, paired, perf_works,  # noqa: E402
+                     renderer_of_window, renderer_pids)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -35,7 +38,7 @@ def main():
     parser.add_argument("build_b")
     parser.add_argument("--paused", action="store_true", help="both paused (Space) while counted")
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--rounds", type=int, default=12)
+    parser.add_argument("--rounds", type=int, default=12, help="an even number: pairs of rounds")
     parser.add_argument("--settle", type=float, default=3.0)
     args = parser.parse_args()
 
@@ -45,6 +48,7 @@ def main():
         for file in web_lib.PAGE_FILES:
             shutil.copy(os.path.join(build, file), os.path.join(root, name))
     use_perf = perf_works()
+    cpu = one_cpu()
     ratios = []
     try:
         with web_lib.served_folder(root) as base, web_lib.browser() as driver:
@@ -71,6 +75,7 @@ def main():
                     driver.switch_to.window(window)
                     of[name] = renderer_of_window(driver, pids)
                 web_lib.check(of["a"] != of["b"], "the two pages share a renderer process")
+                hold_to_cpu([of["a"], of["b"]], cpu)
                 share = cpu_shares([of["a"], of["b"]], args.seconds, use_perf)
                 ratios.append(share[of["a"]] / share[of["b"]])
                 print("round %d: A %.3f %%, B %.3f %%, A / B %.2f"
@@ -78,10 +83,13 @@ def main():
                       flush=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    print("A / B, %s: median %.2f over %d rounds of %g s (counted by %s); A above B in %d"
-          % ("paused" if args.paused else "running", web_lib.median(ratios), len(ratios),
-             args.seconds, "perf's task-clock" if use_perf else "the kernel's process times",
-             sum(1 for r in ratios if r > 1)))
+    pairs = paired(ratios)
+    print("A / B, %s: median %.2f over %d pairs of rounds of %g s, the places swapped within"
+          " each (%s), both renderers on CPU %d (counted by %s); A above B in %d"
+          % ("paused" if args.paused else "running", web_lib.median(pairs), len(pairs),
+             args.seconds, " ".join("%.2f" % p for p in pairs), cpu,
+             "perf's task-clock" if use_perf else "the kernel's process times",
+             sum(1 for p in pairs if p > 1)))
     return 0
 
 

@@ -12,7 +12,8 @@ Prints, as medians:
     bare page (bench/web-bare/bare.html) drawing a 200 x 100 patch every
     50 ms, and while it is paused, beside the bare page ticking with nothing
     to draw (budget: 1.2 times the bare page's, each): the two side by side
-    in one browser, counted over the same seconds, round after round;
+    in one browser, on one CPU, counted over the same seconds, round after
+    round, their windows and sites swapped each round;
   - what Chromium does to the ticks of a tab put in the background.
 Exits 1 when a budget is missed.
 """
@@ -26,7 +27,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
-from web_cpu import cpu_shares, perf_works, renderer_of_window, renderer_pids  # noqa: E402
+from web_cpu import (cpu_shares, hold_to_cpu, one_cpu, paired, perf_works,  # noqa: E402
+                     renderer_of_window, renderer_pids)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -39,7 +41,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=6, help="an even number: pairs of rounds")
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds a page runs before its CPU is counted (the browser's"
                              " compiling and the page before's clean-up are not its own)")
@@ -76,20 +78,23 @@ def main():
 
         # The page and the bare page side by side, each in a window of its
         # own and, being of two sites (127.0.0.1 and localhost), in a renderer
-        # process of its own, counted over the same seconds: whatever else
-        # the machine does then weighs on both alike.
+        # process of its own, both held to one CPU, counted over the same
+        # seconds: whatever else the machine does then weighs on both alike.
+        # They swap windows and sites each round, and the budget is held to
+        # the pairs of rounds (web_cpu.paired).
         use_perf = perf_works()
+        cpu = one_cpu()
         print("CPU counted by " + ("perf's task-clock" if use_perf else
                                    "the kernel's process times (perf is missing): steps of 10 ms")
-              + ", %d rounds of %g s, each page %g s after it started"
-              % (args.rounds, args.seconds, args.settle))
-        bare_url = "http://localhost:%s/bare.html" % url.split(":")[2].split("/")[0]
-        page_window = driver.current_window_handle
+              + ", %d rounds of %g s, each page %g s after it started, both renderers on CPU %d"
+              % (args.rounds, args.seconds, args.settle, cpu))
+        port = url.split(":")[2].split("/")[0]
+        places = [(driver.current_window_handle, "127.0.0.1")]
         driver.switch_to.new_window("window")
-        bare_window = driver.current_window_handle
+        places.append((driver.current_window_handle, "localhost"))
         shares = {"running": [], "bare drawing": [], "paused": [], "bare idle": []}
 
-        def side_by_side(ours, yardstick):
+        def side_by_side(page_window, bare_window, ours, yardstick):
             time.sleep(args.settle)
             pids = renderer_pids(driver)
             driver.switch_to.window(bare_window)
@@ -98,33 +103,42 @@ def main():
             page_pid = renderer_of_window(driver, pids)
             if page_pid == bare_pid:
                 web_lib.check(False, "the page and the bare page share a renderer process")
+            hold_to_cpu([page_pid, bare_pid], cpu)
             share = cpu_shares([page_pid, bare_pid], args.seconds, use_perf)
             shares[ours].append(share[page_pid])
             shares[yardstick].append(share[bare_pid])
 
-        for _ in range(args.rounds):
+        for round_ in range(args.rounds):
+            (page_window, page_host), (bare_window, bare_host) = (
+                places if round_ % 2 == 0 else places[::-1])
+            bare_url = "http://%s:%s/bare.html" % (bare_host, port)
             driver.switch_to.window(bare_window)
             driver.get(bare_url)
             driver.switch_to.window(page_window)
-            web_lib.open_page(driver, url)
-            side_by_side("running", "bare drawing")
+            web_lib.open_page(driver, url.replace("127.0.0.1", page_host))
+            side_by_side(page_window, bare_window, "running", "bare drawing")
             driver.switch_to.window(bare_window)
             driver.get(bare_url + "?idle")
             driver.switch_to.window(page_window)
             ActionChains(driver).send_keys(Keys.SPACE).perform()
-            side_by_side("paused", "bare idle")
-        driver.switch_to.window(bare_window)
+            side_by_side(page_window, bare_window, "paused", "bare idle")
+            # The next round's page starts on the other site, with a lock of
+            # its own: this one ends first all the same.
+            driver.get("about:blank")
+        driver.switch_to.window(places[1][0])
         driver.close()
-        driver.switch_to.window(page_window)
+        driver.switch_to.window(places[0][0])
         med = {k: web_lib.median(v) for k, v in shares.items()}
         for k, v in med.items():
             print("CPU %-13s %6.3f %% (rounds: %s)"
                   % (k + ":", v * 100, " ".join("%.3f" % (x * 100) for x in shares[k])))
         for ours, yardstick in (("running", "bare drawing"), ("paused", "bare idle")):
             rounds = [a / b for a, b in zip(shares[ours], shares[yardstick])]
-            ratio = web_lib.median(rounds)
-            print("CPU %s / %s: median %.2f of the rounds' %s (budget %.1f)"
-                  % (ours, yardstick, ratio, " ".join("%.2f" % r for r in rounds), CPU_BUDGET))
+            pairs = paired(rounds)
+            ratio = web_lib.median(pairs)
+            print("CPU %s / %s: median %.2f of the %d pairs' %s; rounds %s (budget %.1f)"
+                  % (ours, yardstick, ratio, len(pairs), " ".join("%.2f" % p for p in pairs),
+                     " ".join("%.2f" % r for r in rounds), CPU_BUDGET))
             if ratio > CPU_BUDGET:
                 missed.append("CPU " + ours)
 

@@ -81,3 +81,31 @@ def cpu_shares(pids, seconds, use_perf):
                 except ValueError:
                     pass
     return shares
+
+
+def one_cpu():
+    """The CPU both pages' renderers are held to: the last this process may
+    use."""
+    return max(os.sched_getaffinity(0))
+
+
+def hold_to_cpu(pids, cpu):
+    """Holds every thread of each process to the one CPU, so that the pages
+    counted side by side run at the same clock, over the same caches. Apart,
+    each on whichever core the kernel gave it, their figures moved more
+    from round to round than the changes to be told apart."""
+    for pid in pids:
+        for entry in os.listdir("/proc/%d/task" % pid):
+            try:
+                os.sched_setaffinity(int(entry), {cpu})
+            except OSError:
+                pass  # a thread that has ended meanwhile
+
+
+def paired(ratios):
+    """Rounds taken two by two, the two pages' places swapped between the
+    two: each pair's geometric mean. Whichever window or site a page has
+    weighs on its figure (the same build set against itself came out 1.11
+    one way round and 0.99 the other), and a pair has each page once in each
+    place."""
+    return [(ratios[i] * ratios[i + 1]) ** 0.5 for i in range(0, len(ratios) - 1, 2)]
