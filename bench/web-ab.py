@@ -41,6 +41,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=12, help="an even number: pairs of rounds")
     parser.add_argument("--settle", type=float, default=3.0)
     args = parser.parse_args()
+    if args.rounds < 2 or args.rounds % 2:
+        parser.error("--rounds must be an even number, 2 or more: the rounds are taken in pairs")
 
     root = tempfile.mkdtemp(prefix="frelna-web-ab-")
     for name, build in (("a", args.build_a), ("b", args.build_b)):

@@ -48,6 +48,8 @@ def main():
     parser.add_argument("--loads", type=int, default=7)
     parser.add_argument("--background-seconds", type=float, default=15.0)
     args = parser.parse_args()
+    if args.rounds < 2 or args.rounds % 2:
+        parser.error("--rounds must be an even number, 2 or more: the rounds are taken in pairs")
     missed = []
 
     sizes = {name: os.path.getsize(os.path.join(args.build_dir, name))
