@@ -26,8 +26,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
-from web_cpu import (cpu_shares, hold_to_cpu, one_cpu, paired, perf_works,  # noqa: E402
-                     renderer_of_window, renderer_pids)
+from web_cpu import count_side_by_side, one_cpu, paired, perf_works, rounds_in_pairs  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -38,11 +37,10 @@ def main():
     parser.add_argument("build_b")
     parser.add_argument("--paused", action="store_true", help="both paused (Space) while counted")
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--rounds", type=int, default=12, help="an even number: pairs of rounds")
+    parser.add_argument("--rounds", type=rounds_in_pairs, default=12,
+                        help="an even number: pairs of rounds")
     parser.add_argument("--settle", type=float, default=3.0)
     args = parser.parse_args()
-    if args.rounds < 2 or args.rounds % 2:
-        parser.error("--rounds must be an even number, 2 or more: the rounds are taken in pairs")
 
     root = tempfile.mkdtemp(prefix="frelna-web-ab-")
     for name, build in (("a", args.build_a), ("b", args.build_b)):
@@ -71,18 +69,11 @@ def main():
                     if args.paused:
                         ActionChains(driver).send_keys(Keys.SPACE).perform()
                 time.sleep(args.settle)
-                pids = renderer_pids(driver)
-                of = {}
-                for window, name in zip(windows, order):
-                    driver.switch_to.window(window)
-                    of[name] = renderer_of_window(driver, pids)
-                web_lib.check(of["a"] != of["b"], "the two pages share a renderer process")
-                hold_to_cpu([of["a"], of["b"]], cpu)
-                share = cpu_shares([of["a"], of["b"]], args.seconds, use_perf)
-                ratios.append(share[of["a"]] / share[of["b"]])
+                share = dict(zip(order, count_side_by_side(driver, windows, args.seconds,
+                                                           use_perf, cpu)))
+                ratios.append(share["a"] / share["b"])
                 print("round %d: A %.3f %%, B %.3f %%, A / B %.2f"
-                      % (round_ + 1, share[of["a"]] * 100, share[of["b"]] * 100, ratios[-1]),
-                      flush=True)
+                      % (round_ + 1, share["a"] * 100, share["b"] * 100, ratios[-1]), flush=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     pairs = paired(ratios)

@@ -27,8 +27,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
-from web_cpu import (cpu_shares, hold_to_cpu, one_cpu, paired, perf_works,  # noqa: E402
-                     renderer_of_window, renderer_pids)
+from web_cpu import count_side_by_side, one_cpu, paired, perf_works, rounds_in_pairs  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -41,15 +40,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--rounds", type=int, default=6, help="an even number: pairs of rounds")
+    parser.add_argument("--rounds", type=rounds_in_pairs, default=6,
+                        help="an even number: pairs of rounds")
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds a page runs before its CPU is counted (the browser's"
                              " compiling and the page before's clean-up are not its own)")
     parser.add_argument("--loads", type=int, default=7)
     parser.add_argument("--background-seconds", type=float, default=15.0)
     args = parser.parse_args()
-    if args.rounds < 2 or args.rounds % 2:
-        parser.error("--rounds must be an even number, 2 or more: the rounds are taken in pairs")
     missed = []
 
     sizes = {name: os.path.getsize(os.path.join(args.build_dir, name))
@@ -98,17 +96,10 @@ def main():
 
         def side_by_side(page_window, bare_window, ours, yardstick):
             time.sleep(args.settle)
-            pids = renderer_pids(driver)
-            driver.switch_to.window(bare_window)
-            bare_pid = renderer_of_window(driver, pids)
-            driver.switch_to.window(page_window)
-            page_pid = renderer_of_window(driver, pids)
-            if page_pid == bare_pid:
-                web_lib.check(False, "the page and the bare page share a renderer process")
-            hold_to_cpu([page_pid, bare_pid], cpu)
-            share = cpu_shares([page_pid, bare_pid], args.seconds, use_perf)
-            shares[ours].append(share[page_pid])
-            shares[yardstick].append(share[bare_pid])
+            bare_share, page_share = count_side_by_side(driver, [bare_window, page_window],
+                                                        args.seconds, use_perf, cpu)
+            shares[ours].append(page_share)
+            shares[yardstick].append(bare_share)
 
         for round_ in range(args.rounds):
             (page_window, page_host), (bare_window, bare_host) = (

@@ -2,9 +2,12 @@
 """The CPU of pages in headless Chromium, counted per renderer process (for
 web-bench.py and web-ab.py)."""
 
+import argparse
 import os
 import subprocess
 import time
+
+import web_lib
 
 
 def renderer_pids(driver):
@@ -109,3 +112,26 @@ def paired(ratios):
     one way round and 0.99 the other), and a pair has each page once in each
     place."""
     return [(ratios[i] * ratios[i + 1]) ** 0.5 for i in range(0, len(ratios) - 1, 2)]
+
+
+def rounds_in_pairs(text):
+    """--rounds: an even number, 2 or more, since the rounds are paired."""
+    rounds = int(text)
+    if rounds < 2 or rounds % 2:
+        raise argparse.ArgumentTypeError("an even number, 2 or more: the rounds are taken in pairs")
+    return rounds
+
+
+def count_side_by_side(driver, windows, seconds, use_perf, cpu):
+    """The CPU shares of the renderers drawing `windows`, in their order: each
+    page's renderer found, all held to `cpu`, counted over the same
+    `seconds`."""
+    pids = renderer_pids(driver)
+    found = []
+    for window in windows:
+        driver.switch_to.window(window)
+        found.append(renderer_of_window(driver, pids))
+    web_lib.check(len(set(found)) == len(found), "the pages share a renderer process")
+    hold_to_cpu(found, cpu)
+    shares = cpu_shares(found, seconds, use_perf)
+    return [shares[pid] for pid in found]
