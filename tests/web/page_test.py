@@ -408,9 +408,6 @@ CASES = {"window": window, "frames": frames, "speed": speed, "pause": pause, "ab
          "second_tab": second_tab, "exit": exit_}
 
 
-WITHOUT_SUSPENDING = "delete WebAssembly.Suspending; delete WebAssembly.promising;"
-
-
 def main():
     args = sys.argv[1:]
     unwinding = "--unwinding" in args
@@ -425,7 +422,7 @@ def main():
         with web_lib.served_page(build_dir) as url, web_lib.browser() as driver:
             if unwinding:
                 driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                       {"source": WITHOUT_SUSPENDING})
+                                       {"source": web_lib.WITHOUT_SUSPENDING})
             CASES[case](driver, url, frelna_frames)
             waits = driver.execute_script(
                 "return document.getElementById('desktop').dataset.waits || null")

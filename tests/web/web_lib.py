@@ -126,6 +126,11 @@ def wait_for(predicate, what, timeout=10.0):
         time.sleep(0.01)
 
 
+# Makes the browser one that cannot suspend WebAssembly, run before the
+# page's scripts: the page then waits by Asyncify's unwinding and rewinding.
+WITHOUT_SUSPENDING = "delete WebAssembly.Suspending; delete WebAssembly.promising;"
+
+
 # Records, from before the page's own scripts run, the time of every picture
 # the client canvas is given.
 RECORD_PRESENTS = """
