@@ -113,12 +113,19 @@ picture_runs() {
 check_still_hears() {
   local n=$1 tries state
   for tries in 1 2 3 4 5 6; do
-    e2e_menu_open || e2e_find_box || break
-    xdotool key Escape
+    if e2e_menu_open; then
+      xdotool key Escape
+    elif e2e_find_box; then
+      # Esc leaves the About box open, as it should: Return presses OK,
+      # which has the focus.
+      xdotool key Return
+    else
+      break
+    fi
     e2e_settle
   done
-  e2e_menu_open && fail "start $n: a menu stays open after 6 Escapes"
-  e2e_find_box && fail "start $n: the About box stays open after 6 Escapes"
+  e2e_menu_open && fail "start $n: a menu stays open after 6 tries to close it"
+  e2e_find_box && fail "start $n: the About box stays open after 6 tries to close it"
   poll 10 e2e_activated "$frelna_window" ||
     fail "start $n: window $frelna_window does not become active (active: $(xprop -root _NET_ACTIVE_WINDOW); state: $(xprop -id "$frelna_window" _NET_WM_STATE WM_STATE | tr '\n' ' '); windows: $(xprop -root _NET_CLIENT_LIST))"
   if picture_runs; then state=running; else state=paused; fi
@@ -185,7 +192,12 @@ if [[ $share == grab ]]; then
     check_still_hears "$name"
     no_complaints "$name"
   done
-  echo "desktop $desktop: the pointer held by another client, F10 or Alt and then Return or Down: 4 cases passed"
+  # A flood may end with the About box up, which Esc leaves open.
+  name="the About box left open"
+  open_about_box
+  check_still_hears "$name"
+  no_complaints "$name"
+  echo "desktop $desktop: the pointer held by another client, F10 or Alt and then Return or Down: 4 cases passed; the About box left open: closed"
   exit 0
 fi
 
