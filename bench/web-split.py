@@ -34,7 +34,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 
 import web_lib  # noqa: E402
-from web_cpu import hold_to_cpu, one_cpu, renderer_of_window, renderer_pids  # noqa: E402
+from web_cpu import hold_renderers, one_cpu  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
@@ -128,14 +128,8 @@ def sample(args, bare, out):
         bare_window = driver.current_window_handle
         driver.get("http://localhost:%s/bare.html%s" % (port, "?idle" if args.paused else ""))
         time.sleep(args.settle)
-        pids = renderer_pids(driver)
-        found = []
-        for window in (page_window, bare_window):
-            driver.switch_to.window(window)
-            found.append(renderer_of_window(driver, pids))
-        web_lib.check(found[0] != found[1], "the pages share a renderer process")
         cpu = one_cpu()
-        hold_to_cpu(found, cpu)
+        found = hold_renderers(driver, [page_window, bare_window], cpu)
         records = []
         for name, pid in zip(("page", "bare"), found):
             data = os.path.join(out, name + ".data")

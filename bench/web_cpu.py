@@ -122,10 +122,9 @@ def rounds_in_pairs(text):
     return rounds
 
 
-def count_side_by_side(driver, windows, seconds, use_perf, cpu):
-    """The CPU shares of the renderers drawing `windows`, in their order: each
-    page's renderer found, all held to `cpu`, counted over the same
-    `seconds`."""
+def hold_renderers(driver, windows, cpu):
+    """The renderer processes drawing `windows`, in their order, each found
+    and all held to `cpu`."""
     pids = renderer_pids(driver)
     found = []
     for window in windows:
@@ -133,5 +132,13 @@ def count_side_by_side(driver, windows, seconds, use_perf, cpu):
         found.append(renderer_of_window(driver, pids))
     web_lib.check(len(set(found)) == len(found), "the pages share a renderer process")
     hold_to_cpu(found, cpu)
+    return found
+
+
+def count_side_by_side(driver, windows, seconds, use_perf, cpu):
+    """The CPU shares of the renderers drawing `windows`, in their order: each
+    page's renderer found, all held to `cpu`, counted over the same
+    `seconds`."""
+    found = hold_renderers(driver, windows, cpu)
     shares = cpu_shares(found, seconds, use_perf)
     return [shares[pid] for pid in found]

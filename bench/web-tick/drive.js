@@ -4,7 +4,8 @@
 //
 //   node drive.js TICK_JS [TICKS]
 'use strict';
-const tickModule = require(process.argv[2]);
+// Resolved from the working folder: require() alone would look beside this file.
+const tickModule = require(require('path').resolve(process.argv[2]));
 const ticks = Number(process.argv[3] || 200);
 
 function median(values) {
